@@ -1,0 +1,7 @@
+// Desktop entry point of Pelmora.
+#include <cstdio>
+
+int main(int, char**) {
+    std::puts("Pelmora");
+    return 0;
+}
