@@ -1,0 +1,31 @@
+// 2D extent in points (single precision).
+#pragma once
+
+#include "engine/math/vec2.h"
+
+namespace engine {
+
+struct Size {
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    // The size (v.x, v.y).
+    constexpr explicit Size(const Vec2& v) : width(v.x), height(v.y) {}
+
+    constexpr Size operator*(float s) const { return {width * s, height * s}; }
+    constexpr Size operator/(float s) const { return {width / s, height / s}; }
+    constexpr Size operator+(const Size& o) const { return {width + o.width, height + o.height}; }
+    constexpr Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
+    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator!=(const Size& o) const { return !(*this == o); }
+    // The vector (width, height).
+    constexpr explicit operator Vec2() const { return {width, height}; }
+
+    static const Size ZERO;
+};
+
+inline constexpr Size Size::ZERO{0.0f, 0.0f};
+
+}  // namespace engine
