@@ -1,0 +1,44 @@
+// The desktop binary's command line: what each option means, its checks, and the --help text.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+struct CommandLineOptions {
+    int frameWidth = 640;  // device frame in pixels
+    int frameHeight = 960;
+    std::string resourceDir;  // empty: the "resources" folder beside the executable
+    std::string writableDir;  // empty: the user's data folder for the game
+    bool headless = false;
+    std::optional<int> frames;  // quit after this many frames
+    std::optional<int> stage;   // start a play of this stage at once
+    std::string inputFile;
+    std::string screenshotFile;
+    std::string reportFile;
+    bool showHelp = false;
+};
+
+class CommandLine {
+public:
+    // Highest stage number the option accepts.
+    static constexpr int kStageCount = 50;
+
+    struct Result {
+        CommandLineOptions options;
+        std::string error;  // empty when the line was understood
+        bool ok() const { return error.empty(); }
+    };
+
+    // Parses the arguments after the program name. Options take their value as the next argument
+    // or after '=' ("--frame 640x960", "--frame=640x960").
+    static Result parse(std::span<const std::string> arguments);
+    static Result parse(int argc, const char* const* argv);
+
+    static std::string helpText(const std::string& programName);
+};
+
+}  // namespace pelmora

@@ -1,0 +1,165 @@
+// Parser and player of scripted input.
+#include "game/app/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pelmora {
+
+const char* scriptEventName(ScriptEvent::Type type) {
+    switch (type) {
+        case ScriptEvent::Type::Down: return "down";
+        case ScriptEvent::Type::Move: return "move";
+        case ScriptEvent::Type::Up: return "up";
+        case ScriptEvent::Type::Joy: return "joy";
+        case ScriptEvent::Type::Background: return "background";
+        case ScriptEvent::Type::Foreground: return "foreground";
+        case ScriptEvent::Type::Video: return "video";
+        case ScriptEvent::Type::Quit: return "quit";
+    }
+    return "?";
+}
+
+namespace {
+
+std::vector<std::string> splitWords(std::string_view line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// A tap lifts its finger one frame after it went down.
+constexpr int kTapLength = 1;
+
+}  // namespace
+
+InputScript::Result InputScript::parse(std::string_view text, const std::string& sourceName) {
+    Result result;
+    std::vector<ScriptEvent> events;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string> words = splitWords(line);
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+
+        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
+        const auto fail = [&](const std::string& message) { result.errors.push_back(where + message); };
+
+        ScriptEvent event;
+        event.line = lineNumber;
+        if (!parseInt(words[0], event.frame) || event.frame < 0) {
+            fail("frame must be a whole number of 0 or more, not \"" + words[0] + "\"");
+            continue;
+        }
+        if (words.size() < 2) {
+            fail("event missing after frame " + words[0]);
+            continue;
+        }
+        const std::string& name = words[1];
+        const size_t argumentCount = words.size() - 2;
+        const auto needArguments = [&](size_t n, const char* form) {
+            if (argumentCount == n) return true;
+            fail("\"" + name + "\" takes " + form + ", got " + std::to_string(argumentCount) + " argument" +
+                 (argumentCount == 1 ? "" : "s"));
+            return false;
+        };
+        const auto readPoint = [&](const char* form) {
+            if (!needArguments(2, form)) return false;
+            if (!parseFloat(words[2], event.x) || !parseFloat(words[3], event.y)) {
+                fail("\"" + name + "\" needs two numbers, not \"" + words[2] + " " + words[3] + "\"");
+                return false;
+            }
+            return true;
+        };
+
+        bool tap = false;
+        if (name == "tap" || name == "down" || name == "move" || name == "up") {
+            if (!readPoint("X Y")) continue;
+            tap = name == "tap";
+            event.type = name == "move" ? ScriptEvent::Type::Move
+                         : name == "up" ? ScriptEvent::Type::Up
+                                        : ScriptEvent::Type::Down;
+        } else if (name == "joy") {
+            if (!readPoint("VX VY")) continue;
+            event.type = ScriptEvent::Type::Joy;
+        } else if (name == "background" || name == "foreground" || name == "quit") {
+            if (!needArguments(0, "no arguments")) continue;
+            event.type = name == "background"   ? ScriptEvent::Type::Background
+                         : name == "foreground" ? ScriptEvent::Type::Foreground
+                                                : ScriptEvent::Type::Quit;
+        } else if (name == "video") {
+            if (!needArguments(1, "1 (watched) or 0 (skipped)")) continue;
+            if (words[2] != "1" && words[2] != "0") {
+                fail("\"video\" takes 1 (watched) or 0 (skipped), not \"" + words[2] + "\"");
+                continue;
+            }
+            event.type = ScriptEvent::Type::Video;
+            event.watched = words[2] == "1";
+        } else {
+            fail("unknown event \"" + name +
+                 "\" (expected tap, down, move, up, joy, background, foreground, video or quit)");
+            continue;
+        }
+        events.push_back(event);
+        if (tap) {
+            ScriptEvent up = event;
+            up.type = ScriptEvent::Type::Up;
+            up.frame = event.frame + kTapLength;
+            events.push_back(up);
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    result.script._events = std::move(events);
+    return result;
+}
+
+InputScript::Result InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Result result;
+        result.errors.push_back(path + ": cannot be read");
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+std::vector<ScriptEvent> InputScript::takeEventsUpTo(int frame) {
+    std::vector<ScriptEvent> due;
+    while (_next < _events.size() && _events[_next].frame <= frame) due.push_back(_events[_next++]);
+    return due;
+}
+
+}  // namespace pelmora
