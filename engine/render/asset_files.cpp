@@ -1,0 +1,43 @@
+// Content file lookup for the drawing modules.
+#include "engine/render/asset_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::string resolveAssetPath(const std::string& name) {
+    if (name.empty()) return {};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return name;
+    return {};
+}
+
+bool readAssetBytes(const std::string& name, std::string& out, std::string* error) {
+    std::string path = resolveAssetPath(name);
+    if (path.empty()) {
+        if (error) *error = name + ": file not found";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot open";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+bool readAssetText(const std::string& name, std::string& out, std::string* error) {
+    return readAssetBytes(name, out, error);
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// SDL_Renderer backend: textured triangles through SDL_RenderGeometry.
+#include "engine/render/sdl_render_backend.h"
+
+#include <SDL.h>
+
+#include "engine/base/log.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+namespace {
+
+SDL_BlendMode toSdlBlend(const BlendFunc& blend) {
+    switch (classifyBlend(blend)) {
+        case BlendKind::Additive: return SDL_BLENDMODE_ADD;
+        case BlendKind::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendKind::Multiply: return SDL_BLENDMODE_MOD;
+        case BlendKind::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+uint8_t toByte(float channel) {
+    if (channel <= 0.0f) return 0;
+    if (channel >= 1.0f) return 255;
+    return static_cast<uint8_t>(channel * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+SdlRenderBackend* SdlRenderBackend::createForWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        ENGINE_LOG_ERROR("renderer: cannot create an SDL renderer for the window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    return new SdlRenderBackend(renderer, true);
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : renderer_(renderer), ownsRenderer_(owns) {
+    int w = 0, h = 0;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+        ViewMapping m;
+        m.pixelWidth = w;
+        m.pixelHeight = h;
+        setViewMapping(m);
+    }
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    releaseAllTextures([](void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); });
+    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderBackend::fitDesignSize(float designWidth, float designHeight) {
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    setViewMapping(ViewMapping::fit(designWidth, designHeight, w, h));
+}
+
+bool SdlRenderBackend::beginFrame(const Color4F& clear) {
+    if (!renderer_) return false;
+    SDL_SetRenderDrawColor(renderer_, toByte(clear.r), toByte(clear.g), toByte(clear.b), toByte(clear.a));
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void* SdlRenderBackend::textureHandleFor(const Texture2D* texture, TextureEffect effect) {
+    if (void* handle = texture->getBackendHandle(this, effect)) return handle;
+    const Image& image = texture->getImageForEffect(effect);
+    SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                image.getWidth(), image.getHeight());
+    if (!sdlTexture) {
+        ENGINE_LOG_ERROR("renderer: cannot upload texture %s (%s)", texture->getName().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdlTexture, nullptr, image.getData(), image.getWidth() * 4);
+    SDL_SetTextureScaleMode(sdlTexture,
+                            texture->getTexParameters().linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // The backend's handle list is keyed by the texture; drawing does not change the texture itself.
+    auto* mutableTexture = const_cast<Texture2D*>(texture);
+    mutableTexture->setBackendHandle(this, effect, sdlTexture);
+    trackTexture(mutableTexture);
+    return sdlTexture;
+}
+
+void SdlRenderBackend::drawTriangles(const DrawBatch& batch) {
+    if (!renderer_ || batch.vertexCount < 3) return;
+    SDL_Texture* sdlTexture = nullptr;
+    SDL_BlendMode mode = toSdlBlend(batch.blend);
+    if (batch.texture) {
+        sdlTexture = static_cast<SDL_Texture*>(textureHandleFor(batch.texture, batch.effect));
+        if (!sdlTexture) return;
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    const ViewMapping& mapping = getViewMapping();
+    scratch_.resize(batch.vertexCount);
+    for (size_t i = 0; i < batch.vertexCount; ++i) {
+        const TexturedVertex& v = batch.vertices[i];
+        Vec2 p = mapping.toPixels(v.position);
+        SDL_Vertex& out = scratch_[i];
+        out.position = {p.x, p.y};
+        out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        // SDL rejects coordinates outside 0..1; geometry that tiles is cut into single repetitions
+        // before it gets here, so clamping only absorbs rounding.
+        out.tex_coord = {std::clamp(v.texCoords.x, 0.0f, 1.0f), std::clamp(v.texCoords.y, 0.0f, 1.0f)};
+    }
+    if (SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0) != 0) {
+        ENGINE_LOG_WARN("renderer: SDL_RenderGeometry failed (%s)", SDL_GetError());
+    }
+}
+
+void SdlRenderBackend::endFrame() { finishFrame(); }
+
+void SdlRenderBackend::finishFrame() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderBackend::releaseTextureHandle(Texture2D* texture, void* handle) {
+    // Only called by a texture that is being destroyed, once per handle it holds.
+    if (handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    untrackTexture(texture);
+}
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+// The command queue: merging into draws, and the pixels the software backend produces from them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/ref_ptr.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/software_render_backend.h"
+#include "engine/render/texture2d.h"
+
+using namespace engine;
+
+namespace {
+
+RefPtr<Texture2D> solidTexture(Pixel p, int w = 4, int h = 4) {
+    return RefPtr<Texture2D>(Texture2D::createWithImage(Image(w, h, p), "solid"));
+}
+
+// A quad covering the design rectangle, full texture.
+void quad(Renderer& r, const Texture2D* t, Rect rc, Color4B c = Color4B::WHITE,
+          BlendFunc blend = BlendFunc::alphaNonPremultiplied(), TextureEffect effect = TextureEffect::None) {
+    TexturedVertex q[4] = {{{rc.getMinX(), rc.getMinY()}, c, {0, 1}},
+                           {{rc.getMaxX(), rc.getMinY()}, c, {1, 1}},
+                           {{rc.getMinX(), rc.getMaxY()}, c, {0, 0}},
+                           {{rc.getMaxX(), rc.getMaxY()}, c, {1, 0}}};
+    r.addQuad(t, blend, q, effect);
+}
+
+bool near(Pixel a, Pixel b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+}  // namespace
+
+TEST(Renderer, MergesConsecutiveCommandsOfOneTextureAndBlend) {
+    AutoreleasePool pool;
+    auto a = solidTexture({255, 0, 0, 255});
+    auto b = solidTexture({0, 255, 0, 255});
+    NullRenderBackend backend;
+    Renderer renderer(&backend);
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const Texture2D*, BlendFunc>> commands;
+        size_t draws;
+    };
+    const BlendFunc alpha = BlendFunc::alphaNonPremultiplied();
+    const BlendFunc add = BlendFunc::additive();
+    const Case cases[] = {
+        {"one texture", {{a, alpha}, {a, alpha}, {a, alpha}}, 1},
+        {"alternating textures", {{a, alpha}, {b, alpha}, {a, alpha}}, 3},
+        {"blend change splits", {{a, alpha}, {a, add}, {a, add}}, 2},
+        {"colour only merges", {{nullptr, alpha}, {nullptr, alpha}}, 1},
+        {"empty frame", {}, 0},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame();
+        for (auto& [texture, blend] : c.commands) quad(renderer, texture, {0, 0, 10, 10}, Color4B::WHITE, blend);
+        renderer.endFrame();
+        EXPECT_EQ(backend.getDrawCount(), c.draws) << c.name;
+        EXPECT_EQ(backend.getVertexCount(), c.commands.size() * 6) << c.name;
+        EXPECT_EQ(renderer.getLastFrameStats().commands, c.commands.size()) << c.name;
+    }
+}
+
+TEST(Renderer, GreyEffectIsItsOwnBatch) {
+    AutoreleasePool pool;
+    auto a = solidTexture({255, 0, 0, 255});
+    NullRenderBackend backend;
+    Renderer renderer(&backend);
+    renderer.beginFrame();
+    quad(renderer, a, {0, 0, 1, 1});
+    quad(renderer, a, {0, 0, 1, 1}, Color4B::WHITE, BlendFunc::alphaNonPremultiplied(), TextureEffect::Grayscale);
+    renderer.endFrame();
+    ASSERT_EQ(backend.getDrawCount(), 2u);
+    EXPECT_EQ(backend.getDraws()[1].effect, TextureEffect::Grayscale);
+}
+
+TEST(Renderer, DropsIncompleteTriangles) {
+    NullRenderBackend backend;
+    Renderer renderer(&backend);
+    TexturedVertex v[5] = {};
+    renderer.beginFrame();
+    renderer.addTriangles(nullptr, BlendFunc::alphaNonPremultiplied(), v, 5);
+    renderer.addTriangles(nullptr, BlendFunc::alphaNonPremultiplied(), v, 2);
+    renderer.endFrame();
+    EXPECT_EQ(backend.getVertexCount(), 3u);
+    EXPECT_EQ(renderer.getLastFrameStats().commands, 1u);
+}
+
+TEST(SoftwareBackend, MapsDesignPointsToPixelsWithScaleAndFlip) {
+    AutoreleasePool pool;
+    // A texture whose top half is red and bottom half blue: the top row of the image must land at
+    // the top of the quad on screen.
+    Image img(4, 4, {0, 0, 255, 255});
+    img.fillRect(0, 0, 4, 2, {255, 0, 0, 255});
+    RefPtr<Texture2D> tex(Texture2D::createWithImage(img, "halves"));
+    SoftwareRenderBackend backend(40, 60);
+    ASSERT_TRUE(backend.isValid());
+    backend.setDesignMapping(20, 30, 2.0f);
+    Renderer renderer(&backend);
+    renderer.setClearColor({0, 0, 0, 1});
+    renderer.beginFrame();
+    quad(renderer, tex, {0, 0, 10, 10});  // design bottom-left 10x10 -> pixels x 0..20, y 40..60
+    renderer.endFrame();
+    Image shot = backend.readPixels();
+    EXPECT_TRUE(near(shot.getPixel(10, 44), {255, 0, 0, 255})) << "upper half of the quad";
+    EXPECT_TRUE(near(shot.getPixel(10, 56), {0, 0, 255, 255})) << "lower half of the quad";
+    EXPECT_TRUE(near(shot.getPixel(30, 50), {0, 0, 0, 255})) << "right of the quad";
+    EXPECT_TRUE(near(shot.getPixel(10, 30), {0, 0, 0, 255})) << "above the quad";
+}
+
+TEST(SoftwareBackend, VertexColourTintsAndGreyEffectRemovesHue) {
+    AutoreleasePool pool;
+    auto white = solidTexture({255, 255, 255, 255});
+    auto red = solidTexture({255, 0, 0, 255});
+    SoftwareRenderBackend backend(30, 10);
+    backend.setDesignMapping(30, 10, 1.0f);
+    Renderer renderer(&backend);
+    renderer.beginFrame();
+    quad(renderer, white, {0, 0, 10, 10}, Color4B(0, 255, 0, 255));
+    quad(renderer, white, {10, 0, 10, 10}, Color4B(255, 255, 255, 128));  // half over black
+    quad(renderer, red, {20, 0, 10, 10}, Color4B::WHITE, BlendFunc::alphaNonPremultiplied(), TextureEffect::Grayscale);
+    renderer.endFrame();
+    Image shot = backend.readPixels();
+    EXPECT_TRUE(near(shot.getPixel(5, 5), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(shot.getPixel(15, 5), {128, 128, 128, 255}, 4));
+    Pixel grey = shot.getPixel(25, 5);
+    EXPECT_TRUE(near(grey, {76, 76, 76, 255}, 4)) << int(grey.r) << "," << int(grey.g) << "," << int(grey.b);
+}
+
+TEST(SoftwareBackend, AdditiveBlendAddsToWhatIsThere) {
+    AutoreleasePool pool;
+    auto white = solidTexture({255, 255, 255, 255});
+    SoftwareRenderBackend backend(10, 10);
+    backend.setDesignMapping(10, 10, 1.0f);
+    Renderer renderer(&backend);
+    renderer.setClearColor({0, 0, 0, 1});
+    renderer.beginFrame();
+    quad(renderer, white, {0, 0, 10, 10}, Color4B(100, 0, 0, 255));
+    quad(renderer, white, {0, 0, 10, 10}, Color4B(100, 50, 0, 255), BlendFunc::additive());
+    renderer.endFrame();
+    EXPECT_TRUE(near(backend.readPixels().getPixel(5, 5), {200, 50, 0, 255}));
+}
+
+TEST(SoftwareBackend, TextureOutlivingOrPrecedingBackendIsSafe) {
+    AutoreleasePool pool;
+    auto tex = solidTexture({1, 2, 3, 255});
+    {
+        SoftwareRenderBackend backend(4, 4);
+        Renderer renderer(&backend);
+        renderer.beginFrame();
+        quad(renderer, tex, {0, 0, 4, 4});
+        renderer.endFrame();
+        EXPECT_NE(tex->getBackendHandle(&backend, TextureEffect::None), nullptr);
+    }
+    SoftwareRenderBackend backend(4, 4);
+    {
+        auto other = solidTexture({9, 9, 9, 255});
+        Renderer renderer(&backend);
+        renderer.beginFrame();
+        quad(renderer, other, {0, 0, 4, 4});
+        renderer.endFrame();
+        other = nullptr;
+        pool.clear();
+    }
+    SUCCEED();
+}
+
+TEST(Image, PngRoundTripKeepsStraightAlpha) {
+    Image img(3, 2, {10, 20, 30, 40});
+    img.setPixel(2, 1, {200, 100, 50, 255});
+    std::string path = std::string(PELMORA_BINARY_DIR) + "/render_image_roundtrip.png";
+    ASSERT_TRUE(img.saveToPng(path));
+    Image back;
+    std::string error;
+    ASSERT_TRUE(back.loadFromFile(path, &error)) << error;
+    EXPECT_EQ(back.getWidth(), 3);
+    EXPECT_EQ(back.getPixel(0, 0), (Pixel{10, 20, 30, 40}));
+    EXPECT_EQ(back.getPixel(2, 1), (Pixel{200, 100, 50, 255}));
+    std::remove(path.c_str());
+}
+
+TEST(Image, BrokenFileGivesNamedError) {
+    std::string error;
+    Image img;
+    const char junk[] = "not a png at all";
+    EXPECT_FALSE(img.loadFromMemory(junk, sizeof junk, "junk.png", &error));
+    EXPECT_NE(error.find("junk.png"), std::string::npos);
+    EXPECT_FALSE(img.loadFromFile("/nonexistent/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent/x.png"), std::string::npos);
+    EXPECT_TRUE(img.isEmpty());
+}
+
+TEST(ViewMapping, FitLetterboxesTheLongerSide) {
+    ViewMapping m = ViewMapping::fit(320, 480, 640, 1136);
+    EXPECT_FLOAT_EQ(m.scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(m.offsetY, 88.0f);
+    Vec2 topLeft = m.toPixels({0, 480});
+    EXPECT_FLOAT_EQ(topLeft.x, 0.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 88.0f);
+}
