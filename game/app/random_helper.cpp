@@ -1,40 +1,13 @@
 // Random helpers over the system's cryptographic generator.
 #include "game/app/random_helper.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <utility>
+
+#include "engine/platform/secure_random.h"
 
 namespace pelmora {
 
-namespace {
-
-RandomHelper::Source& source() {
-    static RandomHelper::Source s;
-    return s;
-}
-
-uint32_t systemRandom32() {
-    uint32_t r = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&r);
-    size_t got = 0;
-    while (got < sizeof r) {
-        const ssize_t n = getrandom(bytes + got, sizeof r - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            break;  // no kernel generator: the bytes read so far (the rest zero) still make a number
-        }
-    }
-    return r;
-}
-
-}  // namespace
-
-uint32_t RandomHelper::getRandom32() { return source() ? source()() : systemRandom32(); }
-
-void RandomHelper::setRandomSource(Source s) { source() = std::move(s); }
+uint32_t RandomHelper::getRandom32() { return engine::secureRandom32(); }
 
 int RandomHelper::getRandInt(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/base/value.h"
 
@@ -18,13 +17,9 @@ public:
     // Fisher-Yates: for i from size - 1 down to 1, j := r mod (i + 1), swap entries i and j.
     static void randomizedArray(engine::ValueVector& values);
 
-    // One unsigned 32-bit random number.
+    // One unsigned 32-bit random number (engine::secureRandom32; engine::setRandomSource replaces
+    // the generator for runs that must repeat).
     static uint32_t getRandom32();
-
-    // Replaces the generator (tests that need known numbers); an empty function restores the
-    // system's generator.
-    using Source = std::function<uint32_t()>;
-    static void setRandomSource(Source source);
 };
 
 }  // namespace pelmora

@@ -8,15 +8,17 @@
 #include <deque>
 #include <set>
 
+#include "engine/platform/secure_random.h"
+
 namespace pelmora {
 namespace {
 
 class ScriptedRandom : public ::testing::Test {
 protected:
-    void TearDown() override { RandomHelper::setRandomSource(nullptr); }
+    void TearDown() override { engine::setRandomSource(nullptr); }
     void feed(std::deque<uint32_t> numbers) {
         queue = std::move(numbers);
-        RandomHelper::setRandomSource([this] {
+        engine::setRandomSource([this] {
             const uint32_t r = queue.front();
             queue.pop_front();
             return r;
