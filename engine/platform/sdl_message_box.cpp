@@ -1,0 +1,43 @@
+// SDL's simple message box, parented to the game window when there is one. A box that SDL cannot
+// show (no display) is written to the log so the notice is not lost.
+#include "engine/platform/sdl_message_box.h"
+
+#include <SDL.h>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+namespace {
+
+MessageBoxHandler& handlerSlot() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+SDL_Window* gameWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+    // The desktop loop opens exactly one window; SDL numbers windows from 1.
+    for (Uint32 id = 1; id < 16; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void showMessageBox(const std::string& title, const std::string& message) {
+    if (const MessageBoxHandler& handler = handlerSlot()) {
+        handler(title, message);
+        return;
+    }
+    SDL_Window* window = gameWindow();
+    if (window && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window) == 0) {
+        return;
+    }
+    ENGINE_LOG_INFO("message box: %s: %s", title.c_str(), message.c_str());
+}
+
+void setMessageBoxHandler(MessageBoxHandler handler) { handlerSlot() = std::move(handler); }
+
+}  // namespace engine
