@@ -1,0 +1,61 @@
+// The asset generator: fills the game's resource root with every picture, font, sound and data file
+// the game loads, drawn and synthesised in code. Run by the build; see FORMATS.md.
+//
+//   assetgen --out DIR --ttf FONT.ttf       write the whole resource root
+//   assetgen --contact-sheet OUT.png [TEXT] draw every frame (or those whose name holds TEXT)
+//   assetgen --list                         print every file and frame name
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/generator.h"
+#include "tools/assetgen/manifest.h"
+
+int main(int argc, char** argv) {
+    using namespace assetgen;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    GenerateOptions options;
+    std::string contactSheet, filter;
+    bool list = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (a == "--out" && hasValue) {
+            options.root = args[++i];
+        } else if (a == "--ttf" && hasValue) {
+            options.sources["--ttf"] = args[++i];
+        } else if (a == "--contact-sheet" && hasValue) {
+            contactSheet = args[++i];
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) filter = args[++i];
+        } else if (a == "--list") {
+            list = true;
+        } else {
+            std::fprintf(stderr, "assetgen: unknown or incomplete option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    const Manifest& m = manifest();
+    if (list) {
+        for (const std::string& f : m.files()) std::printf("file %s\n", f.c_str());
+        for (const std::string& f : m.frameNames()) std::printf("frame %s\n", f.c_str());
+    }
+    if (!contactSheet.empty()) {
+        std::string error;
+        if (!writeContactSheet(m, contactSheet, filter, error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.root.empty()) {
+        std::vector<std::string> errors;
+        if (!generateAll(m, options, errors)) {
+            for (const std::string& e : errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+            return 1;
+        }
+    }
+    if (options.root.empty() && contactSheet.empty() && !list) {
+        std::fprintf(stderr, "usage: assetgen --out DIR --ttf FONT.ttf | --contact-sheet OUT.png [TEXT] | --list\n");
+        return 2;
+    }
+    return 0;
+}
