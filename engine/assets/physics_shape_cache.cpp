@@ -10,6 +10,8 @@
 
 #include "engine/assets/plist_reader.h"
 #include "engine/base/log.h"
+#include "engine/render/asset_files.h"
+#include "engine/render/display_scale.h"
 
 namespace engine {
 
@@ -241,6 +243,15 @@ bool PhysicsShapeCache::addShapesWithFile(const std::string& path, float content
     for (auto& [name, definition] : read.value()) bodies_.emplace(name, std::move(definition));
     loadedFiles_.insert(path);
     return true;
+}
+
+bool PhysicsShapeCache::addShapesWithFile(const std::string& file) {
+    std::string path = resolveAssetPath(file);
+    if (path.empty()) {
+        ENGINE_LOG_ERROR("physics shapes: %s: file not found", file.c_str());
+        return false;
+    }
+    return addShapesWithFile(path, getContentScaleFactor());
 }
 
 const PhysicsBodyDefinition* PhysicsShapeCache::getShape(const std::string& shapeName) const {

@@ -65,6 +65,9 @@ public:
     // body name already cached keeps its first definition. On a malformed file nothing is added,
     // one error line naming the file and the fault is logged, and false is returned.
     bool addShapesWithFile(const std::string& path, float contentScaleFactor);
+    // The same for a content file name ("enemy.plist"), looked up through the search paths, at the
+    // engine's content scale factor.
+    bool addShapesWithFile(const std::string& file);
 
     // Adds the named body's fixtures to `body`, polygon vertices and circles multiplied by `scale`.
     // False (and a logged error) when the name is unknown, the body is null, or a polygon becomes

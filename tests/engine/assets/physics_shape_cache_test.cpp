@@ -8,6 +8,7 @@
 
 #include "engine/assets/plist_reader.h"
 #include "engine/base/log.h"
+#include "engine/render/display_scale.h"
 
 namespace {
 
@@ -199,6 +200,25 @@ TEST(ShapeFile, TheGoodPolygonOfTheRejectTableIsAccepted) {
     auto result = PhysicsShapeCache::parseBodyDefinitions(plist.value(), "enemy.plist", 2.0f);
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().at("b").fixtures.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeCacheByName, UsesTheEngineContentScale) {
+    engine::setContentScaleFactor(2.0f);
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    b2Body* body = world.CreateBody(&def);
+    PhysicsShapeCache* cache = PhysicsShapeCache::getInstance();
+    ASSERT_TRUE(cache->addShapesWithFile(kShapes + "bodies.plist"));
+    ASSERT_TRUE(cache->addFixturesToBody(body, "ring"));
+    // 32 pixels / 32 ptm / content scale 2.
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetShape()->m_radius, 0.5f);
+    engine::setContentScaleFactor(1.0f);
+    EXPECT_FALSE(cache->addShapesWithFile("no_such_enemy.plist"));
+    PhysicsShapeCache::destroyInstance();
 }
 
 }  // namespace
