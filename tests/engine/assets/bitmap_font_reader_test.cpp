@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -97,6 +98,26 @@ TEST(BitmapFontReader, MissingFileIsAnError) {
     auto result = engine::readBitmapFont(kFonts + "absent.fnt");
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("absent.fnt: cannot open"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every bitmap font the build generates must read, with its page beside it.
+TEST(BitmapFontGeneratedContent, EveryGeneratedFontReads) {
+    const std::filesystem::path fonts = std::filesystem::path(PELMORA_RESOURCE_DIR) / "fonts";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fonts)) {
+        if (entry.path().extension() != ".fnt") continue;
+        ++count;
+        auto result = engine::readBitmapFont(entry.path().string());
+        ASSERT_TRUE(result.ok()) << result.error();
+        for (const std::string& page : result.value().pagePaths) {
+            EXPECT_TRUE(std::filesystem::exists(page)) << page;
+        }
+    }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -222,3 +222,25 @@ TEST(ShapeCacheByName, UsesTheEngineContentScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body definitions the build generates must go through this reader whole.
+TEST(ShapeCacheGeneratedContent, EveryGeneratedBodyLoadsAndBuildsFixtures) {
+    const std::string path = std::string(PELMORA_RESOURCE_DIR) + "/data/enemy.plist";
+    auto read = PhysicsShapeCache::readBodyDefinitions(path, 2.0f);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_FALSE(read.value().empty());
+    PhysicsShapeCache* cache = PhysicsShapeCache::getInstance();
+    ASSERT_TRUE(cache->addShapesWithFile(path, 2.0f));
+    b2World world(b2Vec2(0, 0));
+    for (const auto& [name, definition] : read.value()) {
+        b2BodyDef def;
+        b2Body* body = world.CreateBody(&def);
+        EXPECT_TRUE(cache->addFixturesToBody(body, name, 1.0f)) << name;
+        EXPECT_NE(body->GetFixtureList(), nullptr) << name;
+    }
+    PhysicsShapeCache::destroyInstance();
+}
+
+}  // namespace
