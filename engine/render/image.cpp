@@ -77,6 +77,10 @@ bool Image::loadFromMemory(const void* data, size_t size, const std::string& nam
     return ok;
 }
 
+bool Image::loadFromSurface(SDL_Surface* surface) {
+    return surface && copySurface(surface, width_, height_, pixels_);
+}
+
 bool Image::saveToPng(const std::string& path) const {
     ensureImageLibrary();
     if (isEmpty()) {

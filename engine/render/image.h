@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace engine {
 
 struct Pixel {
@@ -24,6 +26,8 @@ public:
     bool loadFromFile(const std::string& path, std::string* error = nullptr);
     bool loadFromMemory(const void* data, size_t size, const std::string& nameForErrors,
                         std::string* error = nullptr);
+    // Copies an SDL surface of any pixel format.
+    bool loadFromSurface(SDL_Surface* surface);
     // Writes a PNG; false (and an error line in the log) when the file cannot be written.
     bool saveToPng(const std::string& path) const;
 
