@@ -88,11 +88,11 @@ DrawFn mine() {
         std::vector<double> spikes;
         for (int i = 0; i < 8; ++i) {
             double a = M_PI * 2 * i / 8;
-            double b = 0.32;
-            pathPolygon(cr, {cx + 9 * std::cos(a - b), cy + 9 * std::sin(a - b), cx + 15 * std::cos(a),
-                             cy + 15 * std::sin(a), cx + 9 * std::cos(a + b), cy + 9 * std::sin(a + b)});
+            double b = 0.36;
+            pathPolygon(cr, {cx + 9 * std::cos(a - b), cy + 9 * std::sin(a - b), cx + 15.5 * std::cos(a),
+                             cy + 15.5 * std::sin(a), cx + 9 * std::cos(a + b), cy + 9 * std::sin(a + b)});
         }
-        fillSoft(cr, hex(0xffb23f), 1.2, 0.2);
+        fillSoft(cr, hex(0xffb23f), 1.4, 0.2);
         pathCircle(cr, cx, cy, 10.5);
         fillSoft(cr, p::red, 1.5);
         pathCircle(cr, cx, cy, 4);
@@ -172,7 +172,7 @@ DrawFn gateBase() {
 DrawFn gateBar() {
     return [](cairo_t* cr, double w, double h, int) {
         // Only the caps (4 points at each end) may vary along the bar: the middle is stretched.
-        pathRoundedRect(cr, 1, 0.5, w - 2, h - 1, 4);
+        pathRoundedRect(cr, 1, 0.5, w - 2, h - 1, 3);
         cairo_pattern_t* g = cairo_pattern_create_linear(1, 0, w - 1, 0);
         cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.2, 0.45);
         cairo_pattern_add_color_stop_rgb(g, 0.45, 1, 0.85, 0.93);
@@ -210,6 +210,8 @@ DrawFn hazardBar() {
         cairo_fill_preserve(cr);
         cairo_save(cr);
         cairo_clip_preserve(cr);
+        cairo_path_t* outline = cairo_copy_path(cr);
+        cairo_new_path(cr);
         for (double x = -h; x < w + h; x += 12) {
             pathPolygon(cr, {x, h, x + 6, h, x + 6 + h, 0, x + h, 0});
         }
@@ -222,6 +224,9 @@ DrawFn hazardBar() {
         cairo_paint(cr);
         cairo_pattern_destroy(g);
         cairo_restore(cr);
+        cairo_new_path(cr);
+        cairo_append_path(cr, outline);
+        cairo_path_destroy(outline);
         setColor(cr, darken(p::yellow, 0.6));
         cairo_set_line_width(cr, 1.8);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -239,11 +239,11 @@ static Manifest build() {
         {"data/gray.fsh", grayFragmentShader},
     };
 
-    // Numbered names: the frame rows above, the body definitions, and the stage maps of content/.
+    // Numbered names: the frame rows above, the obstacle frames by type, and the stage maps of content/.
     for (const SheetSpec& sheet : m.sheets)
         for (const FrameRow& row : sheet.rows)
             if (row.name.find('%') != std::string::npos) m.patterns.push_back({row.name, row.first, row.last, true});
-    m.patterns.push_back({"main_enemy_%d", 2, 10, true});
+    m.patterns.push_back({"main_enemy_%d.png", 1, 11, true});  // the frame of each obstacle type
     m.patterns.push_back({"data/stage_%02d.tmx", 1, 50, false});
     return m;
 }

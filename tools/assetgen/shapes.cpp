@@ -38,7 +38,7 @@ std::vector<Point> triStarOutline() {
     std::vector<Point> pts;
     for (int i = 0; i < 6; ++i) {
         double a = M_PI / 2 + M_PI * i / 3;
-        double r = (i % 2 == 0) ? 30 : 13;
+        double r = (i % 2 == 0) ? 30 : 10;
         pts.push_back({r * std::cos(a), r * std::sin(a)});
     }
     return pts;
