@@ -266,6 +266,14 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame) frames_[name] = frame;
 }
 
+std::vector<std::string> SpriteFrameCache::getSpriteFrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& entry : frames_) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);
     if (it == frames_.end()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/base/ref_ptr.h"
 #include "engine/base/value.h"
@@ -37,6 +38,8 @@ public:
     void removeSpriteFrames();
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     size_t getSpriteFrameCount() const { return frames_.size(); }
+    // Every cached frame name, sorted (tools and reports that look a shown frame up by content).
+    std::vector<std::string> getSpriteFrameNames() const;
 
     // "{x,y}", "{w,h}" and "{{x,y},{w,h}}" as sheets write them; false on anything else.
     static bool parseVec2(const std::string& text, Vec2& out);
