@@ -489,7 +489,8 @@ DrawFn courseBackground() {
         // One hue per group of five stages, in a gentle rainbow around the whole game.
         static const unsigned base[10] = {0x5aa9e6, 0x4cc9a0, 0xf6a35a, 0x9b8cf0, 0xe9c03e,
                                           0xf07aa8, 0x3fbfd0, 0xef7f6a, 0x8dc63f, 0x7b8ff0};
-        const Rgba c = hex(base[(index - 1) % 10]);
+        // Deeper than the floor and the borders, so the course stands out as the bright part.
+        const Rgba c = darken(hex(base[(index - 1) % 10]), 0.35);
         setColor(cr, c);
         cairo_paint(cr);
         // Diagonal bands that wrap around the tile's edges.
@@ -521,14 +522,14 @@ DrawFn borderLayer(const Rgba& colour, int layer) {
             pathRoundedRect(cr, 0, 0, w, h, 5);
             cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
             cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, 0);
-            cairo_pattern_add_color_stop_rgba(g, 0.5, colour.r, colour.g, colour.b, 0.55);
+            cairo_pattern_add_color_stop_rgba(g, 0.5, colour.r, colour.g, colour.b, 0.75);
             cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
         } else if (layer == 2) {
             pathRoundedRect(cr, 1, cy - 4, w - 2, 8, 4);
-            fillSoft(cr, colour, 1.2, 0.3);
+            fillFlat(cr, lighten(colour, 0.15), p::white, 1.2);
         } else {
             pathRoundedRect(cr, 3, cy - 1.8, w - 6, 2, 1);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.9);

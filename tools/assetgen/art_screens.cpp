@@ -112,7 +112,6 @@ DrawFn titleEmblem() {
         pathCircle(cr, cx, cy, 100);
         setColor(cr, withAlpha(p::sky, 0.18));
         cairo_fill(cr);
-        drawStickAt(cr, cx + 20, cy + 95, 110, -0.35);
     };
 }
 
@@ -342,8 +341,8 @@ DrawFn resultScoreBoard() {
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
         solid(cr);
-        drawText(cr, "SCORE", w * 0.2 + 40, 15, plain(11, p::orange));
-        drawText(cr, "BEST", w * 0.75 + 28, 15, plain(11, p::steel));
+        drawText(cr, "SCORE", w * 0.2 + 40, 16, plain(13, p::orange));
+        drawText(cr, "BEST", w * 0.75 + 28, 16, plain(13, p::steel));
     };
 }
 

@@ -12,7 +12,7 @@ namespace {
 void label(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth, TextStyle style) {
     double full = textWidth(cr, text, style);
     size_t space = text.find(' ');
-    if (full > maxWidth && space != std::string::npos && full * 0.62 > maxWidth * 0.9 && style.size < 20) {
+    if (full > maxWidth * 1.05 && space != std::string::npos) {
         std::string a = text.substr(0, space), b = text.substr(space + 1);
         TextStyle s2 = style;
         s2.size = style.size;
@@ -105,10 +105,15 @@ DrawFn ribbon(const std::string& text, const Rgba& colour) {
 
 DrawFn logo(const std::string& text, const Rgba& top, const Rgba& bottom) {
     return [text, top, bottom](cairo_t* cr, double w, double h, int) {
-        // Big lettering with a thick rim, a gradient fill and a bright top line.
+        // Big lettering with a thick rim and a gradient fill, on a white plate so it reads over anything.
+        pathRoundedRect(cr, 6, h * 0.2 + 3, w - 12, h * 0.62, h * 0.3);
+        setColor(cr, withAlpha(p::ink, 0.3));
+        cairo_fill(cr);
+        pathRoundedRect(cr, 6, h * 0.2, w - 12, h * 0.62, h * 0.3);
+        fillFlat(cr, p::white, bottom, 3);
         TextStyle s;
-        s.size = h * 0.55;
-        s = fitText(cr, text, w - 16, s);
+        s.size = h * 0.6;
+        s = fitText(cr, text, w - 30, s);
         cairo_select_font_face(cr, fontFamily(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, s.size);
         cairo_text_extents_t ext;

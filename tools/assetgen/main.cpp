@@ -3,6 +3,7 @@
 //
 //   assetgen --out DIR --ttf FONT.ttf       write the whole resource root
 //   assetgen --contact-sheet OUT.png [TEXT] draw every frame (or those whose name holds TEXT)
+//   assetgen --preview OUT.png              mock screens made of the frames, for reviewing the look
 //   assetgen --list                         print every file and frame name
 #include <cstdio>
 #include <string>
@@ -10,12 +11,13 @@
 
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/manifest.h"
+#include "tools/assetgen/preview.h"
 
 int main(int argc, char** argv) {
     using namespace assetgen;
     std::vector<std::string> args(argv + 1, argv + argc);
     GenerateOptions options;
-    std::string contactSheet, filter;
+    std::string contactSheet, filter, preview;
     bool list = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
         } else if (a == "--contact-sheet" && hasValue) {
             contactSheet = args[++i];
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) filter = args[++i];
+        } else if (a == "--preview" && hasValue) {
+            preview = args[++i];
         } else if (a == "--list") {
             list = true;
         } else {
@@ -46,6 +50,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!preview.empty()) {
+        std::string error;
+        if (!writePreview(preview, error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!options.root.empty()) {
         std::vector<std::string> errors;
         if (!generateAll(m, options, errors)) {
@@ -53,7 +64,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (options.root.empty() && contactSheet.empty() && !list) {
+    if (options.root.empty() && contactSheet.empty() && preview.empty() && !list) {
         std::fprintf(stderr, "usage: assetgen --out DIR --ttf FONT.ttf | --contact-sheet OUT.png [TEXT] | --list\n");
         return 2;
     }

@@ -177,7 +177,7 @@ static Manifest build() {
                             {"new/ending_btn_retry_small.png", 0, 0, 80, 46, art::button("RETRY", p::orange, 16)},
                             {"new/ending_btn_nextstage.png", 0, 0, 110, 46, art::button("NEXT STAGE", p::mint, 14)},
                             {"new/ending_btn_twitter.png", 0, 0, 80, 46, art::button("SHARE", p::blue, 16)},
-                            {"new/ending_btn_stageselect.png", 0, 0, 80, 46, art::button("STAGE SELECT", p::purple, 11)},
+                            {"new/ending_btn_stageselect.png", 0, 0, 80, 46, art::button("STAGE SELECT", p::purple, 14)},
                             {"new/ending_detailback_1.png", 0, 0, 300, 92, art::resultScoreBoard()},
                             {"new/ending_detailback_2.png", 0, 0, 240, 70, art::insetBox(p::yellow)},
                             {"new/ending_totalpoint.png", 0, 0, 170, 24, art::caption("TOTAL COINS", p::white, p::orange, 15)},

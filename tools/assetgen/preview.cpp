@@ -1,0 +1,158 @@
+// Mock screens composed from the generated frames, for reviewing the look as a whole.
+#include "tools/assetgen/preview.h"
+
+#include <cmath>
+
+#include "tools/assetgen/manifest.h"
+#include "tools/assetgen/sheet_writer.h"
+
+namespace assetgen {
+
+namespace {
+const double W = 320, H = 480;  // design points of one screen
+
+const Frame* find(const std::string& name) {
+    static std::vector<Frame> all = [] {
+        std::vector<Frame> f;
+        for (const SheetSpec& s : manifest().sheets)
+            for (const Frame& x : s.frames()) f.push_back(x);
+        for (const ImageSpec& i : manifest().images) f.push_back({i.path, i.width, i.height, 0, i.draw});
+        return f;
+    }();
+    for (const Frame& f : all)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+// Draws a frame centred at (x, y) in design points measured from the screen's bottom-left, y up.
+void put(cairo_t* cr, const std::string& name, double x, double y, double sx = 1, double sy = 1, double deg = 0,
+         double ax = 0.5, double ay = 0.5) {
+    const Frame* f = find(name);
+    if (!f) return;
+    cairo_surface_t* pic = renderPicture(f->width, f->height, f->draw, f->index);
+    cairo_save(cr);
+    cairo_translate(cr, x, H - y);
+    cairo_rotate(cr, deg * M_PI / 180);
+    cairo_scale(cr, sx * 0.5, sy * 0.5);  // pictures are at content scale 2
+    cairo_translate(cr, -ax * f->width * 2, -(1 - ay) * f->height * 2);
+    cairo_set_source_surface(cr, pic, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(pic);
+}
+
+void title(cairo_t* cr) {
+    put(cr, "title_back_1.png", W / 2, H / 2);
+    put(cr, "title_back_2.png", W / 2, H / 2);
+    put(cr, "title_back_3.png", W / 2, H / 2);
+    put(cr, "title_title.png", W / 2, 0.55 * H);
+    put(cr, "title_btn_start.png", W / 2 - 76, 0.3 * H);
+    put(cr, "title_btn_worldranking.png", W / 2 + 76, 0.3 * H);
+    put(cr, "images/title_btn_moreapps.png", W / 2 - 76, 0.17 * H);
+    put(cr, "title_btn_tamelo.png", W / 2 + 76, 0.17 * H);
+    put(cr, "title_new.png", W / 2 + 76 + 50, 0.17 * H + 20);
+    double iy = H - 20 - 60;
+    put(cr, "title_icon_speaker_on.png", 30, iy);
+    put(cr, "title_icon_twitter.png", 80, iy);
+    put(cr, "title_icon_help.png", 130, iy);
+}
+
+void play(cairo_t* cr) {
+    for (double x = 0; x < W; x += 160)
+        for (double y = 0; y < H; y += 160) put(cr, "main_back_1b.png", x, y, 1, 1, 0, 0, 0);
+    // A course: a closed outline with the floor inside and the three border layers along it.
+    const double pts[][2] = {{40, 120}, {280, 120}, {280, 300}, {200, 300}, {200, 420}, {40, 420}};
+    const int n = 6;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (int i = 0; i < n; ++i) cairo_line_to(cr, pts[i][0], H - pts[i][1]);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    for (double x = 0; x < W; x += 256)
+        for (double y = 0; y < H; y += 256) put(cr, "images/background_texture_1.png", x, y, 1, 1, 0, 0, 0);
+    cairo_restore(cr);
+    for (int layer = 1; layer <= 3; ++layer)
+        for (int i = 0; i < n; ++i) {
+            const double* a = pts[i];
+            const double* b = pts[(i + 1) % n];
+            double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+            double ang = std::atan2(dy, dx);
+            double sx = (len + 9) / 18.0;
+            put(cr, "line_texture_blue_" + std::to_string(layer) + ".png", a[0] - dx / len * 4.5,
+                a[1] - dy / len * 4.5, sx, 1, -ang * 180 / M_PI, 0, 0.5);
+        }
+    put(cr, "main_point_2_1.png", 80, 160);
+    put(cr, "main_point_1_3.png", 80, 160);
+    put(cr, "main_player_barrier.png", 120, 200, 1, 1, -25);
+    put(cr, "main_player_border.png", 120, 200, 1, 1, -25);
+    put(cr, "main_enemy_2.png", 230, 190, 0.8, 0.8, 10);
+    put(cr, "main_enemy_1.png", 170, 260, 1, 1);
+    put(cr, "main_enemy_7.png", 110, 330, 0.7, 0.7, 20);
+    put(cr, "main_enemy_6.png", 120, 390, 0.8, 0.8, -15);
+    put(cr, "main_gimmick_1.png", 250, 260);
+    put(cr, "main_enemy_4_2.png", 245, 150, 1, 0.9);
+    put(cr, "main_enemy_4_1.png", 245, 150);
+    put(cr, "main_effect_spark_2.png", 150, 215);
+    // Heads-up display and the joystick.
+    put(cr, "main_frame_time.png", W - 10, H - 5, 1, 1, 0, 1, 1);
+    put(cr, "main_frame_pause.png", 30, H - 25);
+    for (int i = 0; i < 3; ++i) put(cr, "main_frame_item_back.png", 80 + i * 42, H - 25);
+    put(cr, "main_frame_item_stick_2.png", 80, H - 25);
+    put(cr, "main_frame_item_stick_1.png", 80, H - 25, 1, 1, 30);
+    put(cr, "main_frame_item_barrier.png", 122, H - 25);
+    put(cr, "main_frame_item_stick_2.png", 164, H - 25);
+    put(cr, "main_frame_item_stick_1.png", 164, H - 25, 0.5, 1);
+    put(cr, "sneaky/sneaky_joystick_back.png", W / 2, 50 + 20 + 62);
+    put(cr, "sneaky/sneaky_joystick_thumb.png", W / 2 + 18, 50 + 20 + 62 + 10);
+    cairo_rectangle(cr, 0, H - 50, W, 50);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_fill(cr);
+}
+
+void overlay(cairo_t* cr) {
+    play(cr);
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_set_source_rgba(cr, 0, 0, 0, 100 / 255.0);
+    cairo_fill(cr);
+    put(cr, "main_frame_score.png", W / 2, H / 2, 0.9, 0.9);
+    put(cr, "main_logo_stageclear_1.png", W / 2, H / 2 + 45 + 52, 0.85, 0.85);
+    put(cr, "main_time_bonus_2.png", W / 2, H / 2 - 45 + 30 * 0.9);
+}
+
+void result(cairo_t* cr) {
+    put(cr, "new/ending_back.png", W / 2, H / 2);
+    put(cr, "new/ending_btn_title.png", W / 2 - 115, 270, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_nextstage.png", W / 2, 270, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_twitter.png", W / 2 + 115, 270, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_stageselect.png", W / 2 - 115, 321, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_retry_small.png", W / 2 + 115, 321, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_detailback_2.png", W / 2, 346, 0.6, 0.6);
+    put(cr, "new/ending_totalpoint.png", W / 2, 391);
+    put(cr, "new/ending_detailback_1.png", W / 2, 441);
+    put(cr, "new/ending_newrecord.png", W / 2 - 20, 441, 0.75, 0.75);
+}
+}  // namespace
+
+bool writePreview(const std::string& path, std::string& error) {
+    void (*screens[])(cairo_t*) = {title, play, overlay, result};
+    const int count = 4;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2 * count + 20 * (count - 1)), int(H * 2));
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+    cairo_paint(cr);
+    for (int i = 0; i < count; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, i * (W * 2 + 20), 0);
+        cairo_scale(cr, 2, 2);
+        cairo_rectangle(cr, 0, 0, W, H);
+        cairo_clip(cr);
+        screens[i](cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    bool ok = writePng(out, path, error);
+    cairo_surface_destroy(out);
+    return ok;
+}
+
+}  // namespace assetgen
