@@ -131,11 +131,54 @@ void result(cairo_t* cr) {
     put(cr, "new/ending_detailback_1.png", W / 2, 441);
     put(cr, "new/ending_newrecord.png", W / 2 - 20, 441, 0.75, 0.75);
 }
+void select(cairo_t* cr) {
+    put(cr, "main_select_back.png", W / 2, H / 2);
+    put(cr, "main_select_title.png", W / 2, 0.92 * H - 30);
+    put(cr, "main_select_left.png", 28, 0.92 * H - 30, 1.2, 1.2);
+    put(cr, "main_select_right.png", W - 28, 0.92 * H - 30, 1.2, 1.2);
+    for (int r = 0; r < 5; ++r)
+        for (int i = 0; i < 5; ++i) {
+            int stage = r * 5 + i + 1;
+            std::string name = stage <= 7 ? "main_select_stage_" + std::to_string(stage) + ".png" : "main_select_stage_lock.png";
+            put(cr, name, W / 2 + (i - 2) * 55, 380 - r * 52, 0.875, 0.875);
+        }
+    put(cr, "main_select_titleback.png", W / 2, 90);
+}
+
+void popup(cairo_t* cr) {
+    play(cr);
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_set_source_rgba(cr, 0, 0, 0, 100 / 255.0);
+    cairo_fill(cr);
+    const double cx = W / 2, cy = H / 2, top = cy + 190 - 10;
+    put(cr, "main_popup_frame.png", cx, cy);
+    put(cr, "main_popup_stage.png", cx - 12, top - 13);
+    put(cr, "main_popup_detailback_1.png", cx - 5, top - 28, 1, 1, 0, 1, 1);
+    put(cr, "main_popup_detailback_1.png", cx + 5, top - 28, 1, 1, 0, 0, 1);
+    put(cr, "main_popup_detailback_4.png", cx + 70, top - 74);
+    put(cr, "main_popup_x2.png", cx + 100, top - 74 + 10);
+    put(cr, "main_popup_x1.5.png", cx + 100, top - 74 - 14);
+    put(cr, "main_popup_detailback_2.png", cx, top - 122, 1, 1, 0, 0.5, 1);
+    put(cr, "main_popup_totalpoint.png", cx, top - 122, 1, 1, 0, 0.5, 1);
+    put(cr, "main_popup_icon_totalpoint.png", cx - 30, top - 156);
+    put(cr, "main_popup_use.png", cx, top - 176, 1, 1, 0, 0.5, 1);
+    for (int i = 0; i < 3; ++i) {
+        double x = cx + (i - 1) * 87, y = top - 240;
+        put(cr, i == 1 ? "main_popup_btn_item_use.png" : "main_popup_btn_item.png", x, y);
+        put(cr, "main_frame_item_back.png", x, y);
+        put(cr, "main_popup_checkbox.png", x - 30, y + 28);
+        if (i == 1) put(cr, "main_popup_checkbox_check.png", x - 30, y + 28);
+        put(cr, i == 1 ? "main_frame_item_barrier.png" : "main_frame_item_stick_2.png", x, y);
+        if (i != 1) put(cr, "main_frame_item_stick_1.png", x, y, i == 2 ? 0.5 : 1, 1, i == 0 ? 30 : 0);
+        put(cr, "main_popup_detailback_3.png", x, y - 48);
+    }
+    put(cr, "main_popup_btn_play.png", cx, cy - 190 + 43);
+}
 }  // namespace
 
 bool writePreview(const std::string& path, std::string& error) {
-    void (*screens[])(cairo_t*) = {title, play, overlay, result};
-    const int count = 4;
+    void (*screens[])(cairo_t*) = {title, select, popup, play, overlay, result};
+    const int count = 6;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(W * 2 * count + 20 * (count - 1)), int(H * 2));
     cairo_t* cr = cairo_create(out);
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
