@@ -26,7 +26,8 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) {
+    // Exactly at the end only: an ease may overshoot past t = 1 and come back.
+    if (t == 1.0f) {
         target_->setPosition(end_);
     } else {
         MoveBy::update(t);

@@ -12,7 +12,7 @@ public:
     bool initWithDuration(float duration, const Vec2& position);
     MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
-    // Lands exactly on the end position at t = 1.
+    // Lands exactly on the end position at t = 1 (eased times beyond 1 overshoot it).
     void update(float t) override;
 
 protected:

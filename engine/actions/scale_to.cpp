@@ -30,7 +30,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {  // an ease may overshoot past t = 1
         target_->setScale(endX_, endY_);
     } else {
         target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
