@@ -1,0 +1,139 @@
+// The run report: built-in fields, contributors, report sources in the scene, the visible buttons,
+// and JSON with sorted keys.
+#include "game/app/run_report.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "engine/core/director.h"
+#include "engine/core/layer.h"
+#include "engine/core/scene.h"
+#include "engine/nodes/sprite.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/menu_item_sprite.h"
+#include "tests/game/app/test_frames.h"
+
+namespace pelmora {
+namespace {
+
+class ReportingLayer : public engine::Layer, public RunReportSource {
+public:
+    static ReportingLayer* create() {
+        auto* layer = new ReportingLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void addRunReportFields(engine::ValueMap& report) const override {
+        engine::ValueMap world;
+        world["status"] = engine::Value("Playing");
+        world["gameTime"] = engine::Value(1.5f);
+        report["world"] = engine::Value(world);
+        report["stage"] = engine::Value(7);
+    }
+};
+
+class RunReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        testing::addTestFrames({"title_btn_start.png", "title_btn_help.png"});
+    }
+    void TearDown() override {
+        for (const std::string& name : RunReport::getContributorNames()) RunReport::removeContributor(name);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::Director::getInstance()->reset();
+    }
+    static engine::MenuItemSprite* button(const char* frame) {
+        return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame),
+                                              engine::Sprite::createWithSpriteFrameName(frame), nullptr);
+    }
+};
+
+TEST_F(RunReportTest, ContributorsRunInOrderAndReplaceByName) {
+    std::vector<std::string> order;
+    RunReport::addContributor("save", [&](engine::ValueMap& r) {
+        order.push_back("save");
+        r["coins"] = engine::Value(1000);
+    });
+    RunReport::addContributor("override", [&](engine::ValueMap& r) {
+        order.push_back("override");
+        r["scene"] = engine::Value("Replaced");
+    });
+    RunReport::addContributor("save", [&](engine::ValueMap& r) {
+        order.push_back("save2");
+        r["coins"] = engine::Value(1200);
+    });
+    const engine::ValueMap report = RunReport::collect(42, nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"save2", "override"}));
+    EXPECT_EQ(report.at("frame").asInt(), 42);
+    EXPECT_EQ(report.at("coins").asInt(), 1200);
+    EXPECT_EQ(report.at("scene").asString(), "Replaced");
+    EXPECT_TRUE(report.at("buttons").asValueVector().empty());
+    RunReport::removeContributor("override");
+    EXPECT_EQ(RunReport::getContributorNames(), std::vector<std::string>{"save"});
+}
+
+TEST_F(RunReportTest, NamesTheSceneByItsScreenAndTakesFieldsFromSourcesInIt) {
+    engine::Scene* scene = engine::Scene::create();
+    EXPECT_EQ(RunReport::describeScene(scene), "Scene");
+    scene->addChild(ReportingLayer::create());
+    EXPECT_EQ(RunReport::describeScene(scene), "ReportingLayer");
+    const engine::ValueMap report = RunReport::collect(3, scene);
+    EXPECT_EQ(report.at("stage").asInt(), 7);
+    EXPECT_EQ(report.at("world").asValueMap().at("status").asString(), "Playing");
+    EXPECT_EQ(RunReport::describeScene(nullptr), "");
+}
+
+TEST_F(RunReportTest, ListsVisibleButtonsWithFrameRectangleAndState) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::MenuItemSprite* start = button("title_btn_start.png");
+    engine::MenuItemSprite* help = button("title_btn_help.png");
+    engine::MenuItemSprite* hidden = button("title_btn_help.png");
+    start->setPosition({160, 200});  // frames are 20 x 10, anchored in the middle
+    help->setPosition({50, 60});
+    help->setEnabled(false);
+    engine::Menu* menu = engine::Menu::create(start, help);
+    menu->setPosition({0, 0});
+    scene->addChild(menu);
+    engine::Menu* hiddenMenu = engine::Menu::create(hidden);
+    hiddenMenu->setVisible(false);
+    scene->addChild(hiddenMenu);
+
+    const engine::ValueVector buttons = RunReport::collect(0, scene).at("buttons").asValueVector();
+    ASSERT_EQ(buttons.size(), 2u);
+    const engine::ValueMap& a = buttons[0].asValueMap();
+    EXPECT_EQ(a.at("frame").asString(), "title_btn_start.png");
+    EXPECT_FLOAT_EQ(a.at("x").asFloat(), 150);
+    EXPECT_FLOAT_EQ(a.at("y").asFloat(), 195);
+    EXPECT_FLOAT_EQ(a.at("w").asFloat(), 20);
+    EXPECT_FLOAT_EQ(a.at("h").asFloat(), 10);
+    EXPECT_TRUE(a.at("enabled").asBool());
+    const engine::ValueMap& b = buttons[1].asValueMap();
+    EXPECT_EQ(b.at("frame").asString(), "title_btn_help.png");
+    EXPECT_FALSE(b.at("enabled").asBool());
+}
+
+TEST_F(RunReportTest, JsonHasSortedKeysAndReadsBack) {
+    engine::ValueMap report;
+    report["zeta"] = engine::Value(1);
+    report["alpha"] = engine::Value("a \"quoted\" text");
+    engine::ValueMap nested;
+    nested["y"] = engine::Value(2.5f);
+    nested["x"] = engine::Value(true);
+    report["mid"] = engine::Value(nested);
+    report["list"] = engine::Value(engine::ValueVector{engine::Value(1), engine::Value(2)});
+    const std::string json = RunReport::toJson(report);
+    EXPECT_LT(json.find("\"alpha\""), json.find("\"list\""));
+    EXPECT_LT(json.find("\"mid\""), json.find("\"zeta\""));
+    EXPECT_LT(json.find("\"x\""), json.find("\"y\""));
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    EXPECT_STREQ(doc["alpha"].GetString(), "a \"quoted\" text");
+    EXPECT_DOUBLE_EQ(doc["mid"]["y"].GetDouble(), 2.5);
+    EXPECT_EQ(doc["list"][1].GetInt(), 2);
+}
+
+}  // namespace
+}  // namespace pelmora
