@@ -83,6 +83,32 @@ struct Picture {
     int alpha(int x, int y) const { return int(at(x, y) >> 24); }
 };
 
+// Mean difference between neighbouring columns x and x + 1 (wrapping), over every row and channel;
+// with `rows` the same between neighbouring rows.
+double edgeDifference(const Picture& pic, int at, bool rows) {
+    const int n = rows ? pic.width() : pic.height();
+    const int size = rows ? pic.height() : pic.width();
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        uint32_t a = rows ? pic.at(i, at) : pic.at(at, i);
+        uint32_t b = rows ? pic.at(i, (at + 1) % size) : pic.at((at + 1) % size, i);
+        for (int shift = 0; shift < 32; shift += 8) sum += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+    }
+    return sum / n;
+}
+
+// A tile repeats without a seam when the step across its wrapped edge is no sharper than the
+// sharpest step inside it.
+void expectSeamless(const Picture& pic, const std::string& name) {
+    for (bool rows : {false, true}) {
+        const int size = rows ? pic.height() : pic.width();
+        double inside = 0;
+        for (int i = 0; i + 1 < size; ++i) inside = std::max(inside, edgeDifference(pic, i, rows));
+        EXPECT_LE(edgeDifference(pic, size - 1, rows), inside * 1.05 + 1.0)
+            << name << (rows ? " shows a seam between its bottom and top" : " shows a seam between its right and left");
+    }
+}
+
 }  // namespace
 
 TEST(Sheets, PropertyListsDescribeTheirTextures) {
@@ -230,6 +256,20 @@ TEST(NineSlices, StretchWithoutChangingTheirLook) {
     Picture pic(*bar);
     for (int x = 0; x < pic.width(); ++x)
         for (int y = 8; y < 92; ++y) ASSERT_EQ(pic.at(x, y), pic.at(x, 8)) << "gate bar at " << x << "," << y;
+}
+
+TEST(Images, CourseTexturesTileWithoutASeam) {
+    for (const ImageSpec& image : manifest().images)
+        if (image.path.find("background_texture") != std::string::npos) {
+            Frame f{image.path, image.width, image.height, 0, image.draw};
+            expectSeamless(Picture(f), image.path);
+        }
+    for (int i = 1; i <= 10; ++i) {
+        std::string name = "main_back_" + std::to_string(i) + "b.png";
+        const Frame* f = findFrame(name);
+        ASSERT_NE(f, nullptr) << name;
+        expectSeamless(Picture(*f), name);
+    }
 }
 
 TEST(Images, FloorTexturesHavePowerOfTwoSides) {
