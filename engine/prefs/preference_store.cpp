@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 #include "engine/prefs/atomic_file.h"
 
@@ -202,7 +203,8 @@ PreferenceStore* PreferenceStore::getInstance() {
     auto& store = sharedStore();
     if (!store) {
         const std::string& path = sharedPath();
-        store = std::make_unique<PreferenceStore>(path.empty() ? std::string(kDefaultFileName) : path);
+        store = std::make_unique<PreferenceStore>(
+            path.empty() ? FileUtils::getInstance()->getWritablePath() + kDefaultFileName : path);
     }
     return store.get();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 #include "engine/prefs/atomic_file.h"
 #include "game/save/cryptor.h"
@@ -11,7 +12,9 @@
 
 namespace pelmora {
 
-std::string SaveLoadComponent::defaultFilePath() { return std::string(kFileName); }
+std::string SaveLoadComponent::defaultFilePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 SaveLoadComponent::SaveLoadComponent(std::string filePath, std::string keyText, std::unique_ptr<SaveThreadClock> clock)
     : filePath_(std::move(filePath)),

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 
 namespace fs = std::filesystem;
@@ -170,6 +171,14 @@ TEST_F(PreferenceStoreTest, SharedInstanceUsesTheChosenFile) {
     PreferenceStore::destroyInstance();
     EXPECT_EQ(PreferenceStore::getInstance()->getIntegerForKey("shared", 0), 11);
     PreferenceStore::destroyInstance();
+}
+
+TEST_F(PreferenceStoreTest, SharedInstanceDefaultsToTheWritableDirectory) {
+    engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+    PreferenceStore::setSharedFilePath("");
+    EXPECT_EQ(fs::path(PreferenceStore::getInstance()->getFilePath()), dir_ / "preferences.txt");
+    PreferenceStore::destroyInstance();
+    engine::FileUtils::getInstance()->reset();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 #include "game/save/cryptor.h"
 #include "game/save/data_converter.h"
@@ -141,7 +141,8 @@ TEST_F(UserDataManagerTest, NormalProcessExitWritesTheNewestState) {
     EXPECT_EXIT(
         {
             const char* directory = std::getenv("PELMORA_EXIT_FLUSH_DIR");
-            if (!directory || ::chdir(directory) != 0) std::_Exit(3);
+            if (!directory) std::_Exit(3);
+            engine::FileUtils::getInstance()->setWritablePath(directory);
             if (dir_.path() != directory) std::filesystem::remove_all(dir_.path());  // the child's own
             UserDataManager* shared = UserDataManager::getInstance();
             shared->addCoin(5);
@@ -287,6 +288,12 @@ TEST_F(UserDataManagerTest, ImmediateSaveWritesOnTheCallersThread) {
     EXPECT_TRUE(logic::saveUserData(manager->getUserData(), false, manager->getSaveLoadComponent()));
     EXPECT_EQ(savedCoin(), "321");
     EXPECT_FALSE(manager->getSaveLoadComponent()->isSaveThreadStarted());
+}
+
+TEST_F(UserDataManagerTest, SaveFileLivesInTheWritableDirectory) {
+    engine::FileUtils::getInstance()->setWritablePath(dir_.path().string());
+    EXPECT_EQ(std::filesystem::path(SaveLoadComponent::defaultFilePath()), dir_.path() / "user_data.plist.bin");
+    engine::FileUtils::getInstance()->reset();
 }
 
 TEST(DataConverter, SnapshotHoldsDecimalTexts) {
