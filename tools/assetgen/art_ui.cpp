@@ -375,7 +375,7 @@ DrawFn timeFrame() {
         // The stage label sits centred on the top edge, the time inside on the right.
         pathRoundedRect(cr, 2, 8, w - 4, h - 10, 10);
         fillFlat(cr, withAlpha(p::navy, 0.78), withAlpha(p::white, 0.9), 2);
-        pathRoundedRect(cr, w / 2 - 30, 1, 60, 14, 7);
+        pathRoundedRect(cr, w / 2 - 38, 0.5, 76, 15, 7.5);
         fillSoft(cr, p::pink, 1.2, 0.4);
         pathCircle(cr, 17, h / 2 + 4, 8);
         fillFlat(cr, p::white, p::sky, 1.5);
