@@ -1,0 +1,192 @@
+// The SDL desktop loop. Frames are paced by our own fixed-step clock (the renderer runs without
+// vsync), so a 144 Hz display runs the game at the same 60 frames a second as a 60 Hz one; between
+// due frames the loop sleeps.
+#include "engine/platform/sdl_desktop_loop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/log.h"
+#include "engine/base/ref_ptr.h"
+#include "engine/core/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/touch.h"
+#include "engine/platform/application.h"
+#include "engine/platform/directional_input.h"
+#include "engine/platform/sdl_event_translator.h"
+#include "engine/platform/sdl_frame_pacer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_render_backend.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps one Touch object per touch id for the life of its gesture, as listeners expect.
+class TouchRelay {
+public:
+    void dispatch(EventTouch::EventCode code, int id, Vec2 at) {
+        RefPtr<Touch>& touch = touches_[id];
+        if (code == EventTouch::EventCode::Began || !touch) {
+            if (code != EventTouch::EventCode::Began) {
+                touches_.erase(id);
+                return;  // an end without a beginning means nothing to listeners
+            }
+            Touch* fresh = new Touch();
+            touch = fresh;
+            fresh->release();  // the RefPtr holds the only reference
+        }
+        touch->setTouchInfo(id, at.x, at.y);
+        RefPtr<Touch> keep = touch;
+        if (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled) touches_.erase(id);
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {keep.get()});
+    }
+
+private:
+    std::map<int, RefPtr<Touch>> touches_;
+};
+
+struct SdlSession {
+    ~SdlSession() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    SDL_Window* window = nullptr;
+};
+
+void fitPicture(SDL_Window* window, SdlRenderBackend& backend, SdlEventTranslator& translator) {
+    const Size& win = Director::getInstance()->getWinSize();
+    backend.fitDesignSize(win.width, win.height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    translator.setGeometry(Vec2(static_cast<float>(w), static_cast<float>(h)), backend.getViewMapping());
+}
+
+}  // namespace
+
+int SdlDesktopLoop::run(Application& application, const Options& options) {
+    Hooks hooks;
+    hooks.didFinishLaunching = [&] { return application.launch(); };
+    hooks.didEnterBackground = [&] { application.enterBackground(); };
+    hooks.willEnterForeground = [&] { application.enterForeground(); };
+    return run(options, hooks);
+}
+
+int SdlDesktopLoop::run(const Options& options, const Hooks& hooks) {
+    // A touch screen is read as fingers; SDL's imitation mouse events would double every touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "%s: cannot open a window, no display is available (%s)\n", options.title.c_str(),
+                     SDL_GetError());
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        ENGINE_LOG_INFO("desktop: game controllers unavailable (%s)", SDL_GetError());
+    }
+
+    PixelSize frame = options.frame.width > 0 && options.frame.height > 0 ? options.frame : PixelSize{640, 960};
+    PixelSize usable;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = PixelSize{bounds.w, bounds.h};
+    PixelSize windowSize = SdlWindowLayout::fitWindow(frame, usable);
+
+    session.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      windowSize.width, windowSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!session.window) {
+        std::fprintf(stderr, "%s: cannot open a window (%s)\n", options.title.c_str(), SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SdlRenderBackend> backend(SdlRenderBackend::createForWindow(session.window));
+    if (!backend) {
+        std::fprintf(stderr, "%s: cannot draw into the window (%s)\n", options.title.c_str(), SDL_GetError());
+        return 1;
+    }
+
+    // Creating the renderer may re-create the window, which SDL reports as hidden and shown again:
+    // that is no trip to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+
+    Director* director = Director::getInstance();
+    Renderer renderer(backend.get());
+    director->setRenderer(&renderer);
+    director->setFrameSize(Size(static_cast<float>(frame.width), static_cast<float>(frame.height)));
+
+    bool quit = false;
+    TouchRelay touches;
+    SdlEventTranslator::Sink sink;
+    sink.touch = [&](EventTouch::EventCode code, int id, Vec2 at) { touches.dispatch(code, id, at); };
+    sink.key = [&](KeyCode key, bool pressed) { director->getEventDispatcher()->dispatchKey(key, pressed); };
+    sink.enterBackground = [&] {
+        if (hooks.didEnterBackground) hooks.didEnterBackground();
+    };
+    sink.enterForeground = [&] {
+        if (hooks.willEnterForeground) hooks.willEnterForeground();
+    };
+    sink.quit = [&] { quit = true; };
+    SdlEventTranslator translator(sink, *DirectionalInput::getInstance());
+
+    fitPicture(session.window, *backend, translator);
+    if (hooks.didFinishLaunching && !hooks.didFinishLaunching()) {
+        std::fprintf(stderr, "%s: the game could not start\n", options.title.c_str());
+        director->end();
+        director->setRenderer(nullptr);
+        return 1;
+    }
+    // The launch sets the design resolution: fit the picture to it.
+    fitPicture(session.window, *backend, translator);
+
+    SdlFramePacer pacer(director->getAnimationInterval());
+    const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (!quit) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                fitPicture(session.window, *backend, translator);
+            }
+            translator.handle(event);
+        }
+        if (quit) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / counterRate;
+        last = now;
+
+        if (translator.isInBackground() || !director->isAnimating()) {
+            // Nothing advances while away; coming back must not replay the time spent there.
+            pacer.reset();
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        pacer.setInterval(director->getAnimationInterval());
+        int due = pacer.advance(elapsed);
+        for (int i = 0; i < due && !quit; ++i) {
+            director->mainLoop(static_cast<float>(pacer.getInterval()));
+            ++frames;
+            if (options.maxFrames && frames >= *options.maxFrames) quit = true;
+        }
+        if (due == 0) {
+            Uint32 wait = static_cast<Uint32>(pacer.timeUntilNextFrame() * 1000.0);
+            if (wait > 1) SDL_Delay(wait - 1);  // wake a little early; the pacer absorbs the rest
+        }
+    }
+
+    // Scenes hold textures whose copies live in the backend: let them go first.
+    director->end();
+    AutoreleasePool::base().clear();
+    director->setRenderer(nullptr);
+    backend.reset();
+    return 0;
+}
+
+}  // namespace engine
