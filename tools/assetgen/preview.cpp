@@ -9,7 +9,7 @@
 namespace assetgen {
 
 namespace {
-const double W = 320, H = 480;  // design points of one screen
+const double W = 320, H = 569;  // design points of one screen (a 9:16 phone)
 
 const Frame* find(const std::string& name) {
     static std::vector<Frame> all = [] {
@@ -42,8 +42,8 @@ void put(cairo_t* cr, const std::string& name, double x, double y, double sx = 1
 }
 
 void title(cairo_t* cr) {
-    put(cr, "title_back_1.png", W / 2, H / 2);
-    put(cr, "title_back_2.png", W / 2, H / 2);
+    put(cr, "title_back_1.png", W / 2, H / 2, 1, H / 480);  // stretched by the background scale rate
+    put(cr, "title_back_2.png", W / 2, H / 2, 1, H / 480);
     put(cr, "title_back_3.png", W / 2, H / 2);
     put(cr, "title_title.png", W / 2, 0.55 * H);
     put(cr, "title_btn_start.png", W / 2 - 76, 0.3 * H);
@@ -120,19 +120,38 @@ void overlay(cairo_t* cr) {
 }
 
 void result(cairo_t* cr) {
+    // The result screen's own layout rules, with the frames' sizes.
+    auto size = [](const char* name) { const Frame* f = find(name); return f ? std::pair{f->width, f->height} : std::pair{0.0, 0.0}; };
+    const double cx = W / 2, low = 270;
+    const auto [tw, th] = size("new/ending_btn_title.png");
+    const auto [nw, nh] = size("new/ending_btn_nextstage.png");
+    const auto [sw, sh] = size("new/ending_btn_twitter.png");
+    const double rowW = tw + nw + sw + 40, x0 = cx - rowW / 2;
     put(cr, "new/ending_back.png", W / 2, H / 2);
-    put(cr, "new/ending_btn_title.png", W / 2 - 115, 270, 1, 1, 0, 0.5, 0);
-    put(cr, "new/ending_btn_nextstage.png", W / 2, 270, 1, 1, 0, 0.5, 0);
-    put(cr, "new/ending_btn_twitter.png", W / 2 + 115, 270, 1, 1, 0, 0.5, 0);
-    put(cr, "new/ending_btn_stageselect.png", W / 2 - 115, 321, 1, 1, 0, 0.5, 0);
-    put(cr, "new/ending_btn_retry_small.png", W / 2 + 115, 321, 1, 1, 0, 0.5, 0);
-    put(cr, "new/ending_detailback_2.png", W / 2, 346, 0.6, 0.6);
-    put(cr, "new/ending_totalpoint.png", W / 2, 391);
-    put(cr, "new/ending_detailback_1.png", W / 2, 441);
-    put(cr, "new/ending_newrecord.png", W / 2 - 20, 441, 0.75, 0.75);
+    put(cr, "new/ending_btn_title.png", x0 + tw / 2, low, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_nextstage.png", x0 + tw + 20 + nw / 2, low, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_twitter.png", x0 + tw + nw + 40 + sw / 2, low, 1, 1, 0, 0.5, 0);
+    const double up = low + th + 5;
+    const auto [gw, gh] = size("new/ending_btn_stageselect.png");
+    const auto [rw, rh] = size("new/ending_btn_retry_small.png");
+    const double upW = gw + rw + nw + 40, u0 = cx - upW / 2;
+    put(cr, "new/ending_btn_stageselect.png", u0 + gw / 2, up, 1, 1, 0, 0.5, 0);
+    put(cr, "new/ending_btn_retry_small.png", u0 + gw + nw + 40 + rw / 2, up, 1, 1, 0, 0.5, 0);
+    const auto [cw, ch] = size("new/ending_detailback_2.png");
+    const double coinY = up + gh - 0.5 * ch * 0.6;
+    put(cr, "new/ending_detailback_2.png", cx, coinY, 0.6, 0.6);
+    const auto [hw, hh] = size("new/ending_totalpoint.png");
+    const double headY = coinY + ch * 0.3 + hh;
+    put(cr, "new/ending_totalpoint.png", cx, headY);
+    const auto [pw, ph] = size("new/ending_detailback_1.png");
+    const double panelY = headY + hh / 2 + ph;
+    put(cr, "new/ending_detailback_1.png", cx, panelY);
+    const auto [bw, bh] = size("new/ending_newrecord.png");
+    put(cr, "new/ending_newrecord.png", cx - 0.25 * bw * 0.75, panelY, 0.75, 0.75);
+    (void)cw, (void)hw, (void)pw, (void)bh, (void)sh, (void)nh, (void)rh;
 }
 void select(cairo_t* cr) {
-    put(cr, "main_select_back.png", W / 2, H / 2);
+    put(cr, "main_select_back.png", W / 2, H / 2, 1, H / 480);
     put(cr, "main_select_title.png", W / 2, 0.92 * H - 30);
     put(cr, "main_select_left.png", 28, 0.92 * H - 30, 1.2, 1.2);
     put(cr, "main_select_right.png", W - 28, 0.92 * H - 30, 1.2, 1.2);
