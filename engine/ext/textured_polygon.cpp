@@ -77,6 +77,10 @@ void TexturedPolygon::rebuild() {
     const float s = getContentScaleFactor();
     const float tileW = static_cast<float>(texture_->getPixelsWide()) / s;
     const float tileH = static_cast<float>(texture_->getPixelsHigh()) / s;
+    // Keep coordinates half a texel inside the picture: on a cut line both neighbours then sample
+    // the texel that the wrapping texture would, not the opposite edge's.
+    const float insetU = 0.5f / static_cast<float>(texture_->getPixelsWide());
+    const float insetV = 0.5f / static_cast<float>(texture_->getPixelsHigh());
     for (const auto& piece : PolygonTriangulator::cutIntoTiles(triangles_, tileW, tileH)) {
         for (const Vec2& p : piece.triangles) {
             // Within repetition (column, row) the unwrapped coordinates lie in [column, column + 1]
@@ -84,7 +88,7 @@ void TexturedPolygon::rebuild() {
             Vec2 uv = textureCoordinatesAt(p);
             uv.x -= static_cast<float>(piece.column);
             uv.y += static_cast<float>(piece.row);
-            vertices_.push_back({p, white, {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)}});
+            vertices_.push_back({p, white, {std::clamp(uv.x, insetU, 1.0f - insetU), std::clamp(uv.y, insetV, 1.0f - insetV)}});
         }
     }
 }

@@ -70,8 +70,12 @@ TEST_F(TexturedPolygonTest, TextureRepeatsFromTheWorldOriginWhateverThePosition)
             EXPECT_GE(v.texCoords.y, 0.0f);
             EXPECT_LE(v.texCoords.y, 1.0f);
             float expectU = frac(v.position.x / c.period), expectV = frac(1 - v.position.y / c.period);
-            // On a cut line either side of the repetition (0 or 1) is the same texel.
-            auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f || std::fabs(std::fabs(a - b) - 1) < 1e-3f; };
+            // On a cut line either side of the repetition (0 or 1) is the same texel; coordinates
+            // stay within half a texel of the picture's edges.
+            auto same = [](float a, float b) {
+                const float halfTexel = 0.5f / 256 + 1e-4f;
+                return std::fabs(a - b) < halfTexel || std::fabs(std::fabs(a - b) - 1) < halfTexel;
+            };
             EXPECT_TRUE(same(v.texCoords.x, expectU)) << v.position.x << " -> " << v.texCoords.x;
             EXPECT_TRUE(same(v.texCoords.y, expectV)) << v.position.y << " -> " << v.texCoords.y;
         }
