@@ -52,6 +52,7 @@ std::vector<float> titleMusic() {
             tr.hat(t0 + b * beat + beat / 2, 0.07);
         }
     }
+    tr.echo(beat * 0.75, 0.35, 0.5);
     return tr.finish(0.8);
 }
 
@@ -86,6 +87,7 @@ std::vector<float> inGameMusic() {
             tr.tone(t0 + i * beat / 2, beat * 0.4, midiHz(hook[i] - (phrase % 2 ? 2 : 0)), 0.12, Wave::Triangle,
                     0.005, 0.06);
     }
+    tr.echo(beat * 0.5, 0.3, 0.4);
     return tr.finish(0.8);
 }
 
@@ -105,6 +107,7 @@ std::vector<float> resultMusic() {
         }
         tr.kick(t0, 0.25);
     }
+    tr.echo(beat * 0.75, 0.4, 0.5);
     return tr.finish(0.75);
 }
 
@@ -160,6 +163,7 @@ std::vector<float> goal() {
     tr.tone(0.36, 0.3, midiHz(91), 0.12, Wave::Bell, 0.002, 0.5);
     tr.kick(0.36, 0.4);
     tr.noise(0.36, 0.9, 0.12, 0.3, 1.0);
+    tr.echo(0.12, 0.3, 0.35);
     return tr.finish(0.85);
 }
 

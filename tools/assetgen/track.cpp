@@ -108,6 +108,24 @@ void Track::snare(double t, double amp) {
 
 void Track::hat(double t, double amp) { noise(t, 0.05, amp, 0.012, 1.0); }
 
+void Track::echo(double delay, double feedback, double mix) {
+    const long n = long(buffer_.size());
+    const long d = std::max(1L, long(std::lround(delay * rate_)));
+    std::vector<double> wet(buffer_.size(), 0.0);
+    // wet[i] = feedback * (dry[i - d] + wet[i - d]); around a loop this settles after a few turns.
+    const int turns = loops_ ? 6 : 1;
+    for (int t = 0; t < turns; ++t)
+        for (long i = 0; i < n; ++i) {
+            long j = i - d;
+            if (j < 0) {
+                if (!loops_) continue;
+                j += n * ((-j + n - 1) / n);
+            }
+            wet[size_t(i)] = feedback * (buffer_[size_t(j)] + wet[size_t(j)]);
+        }
+    for (long i = 0; i < n; ++i) buffer_[size_t(i)] += mix * wet[size_t(i)];
+}
+
 std::vector<float> Track::finish(double peak) {
     double top = 1e-9;
     for (double v : buffer_) top = std::max(top, std::abs(v));

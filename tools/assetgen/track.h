@@ -25,6 +25,10 @@ public:
     void snare(double t, double amp);
     void hat(double t, double amp);
 
+    // A soft echo of everything mixed so far (`delay` seconds, each repeat `feedback` as loud, the
+    // repeats mixed in at `mix`). In a looping track the echoes wrap around, so the loop stays seamless.
+    void echo(double delay, double feedback, double mix);
+
     // Normalised to `peak` with a gentle limiter; short fades at the ends unless the track loops.
     std::vector<float> finish(double peak = 0.85);
 
