@@ -13,6 +13,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as g  # noqa: E402
 
+try:
+    from variants import VARIANTS  # noqa: E402
+except ImportError:
+    VARIANTS = {}
+
 SCALE = 2                 # texture pixels per point: the map is drawn at twice the design size
 TILE = 32                 # tile size in pixels
 MAP_WIDTH_PT = 320        # the design width
@@ -143,6 +148,19 @@ class Course:
             if end < need:
                 return False
         return True
+
+    def end_guard(self, r, which):
+        """How far from its start (0) or end (1) a run's walls are still its own straight walls."""
+        i = self.runs.index(r)
+        j = i - 1 if which == 0 else i + 1
+        if j < 0 or j >= len(self.runs):
+            return 0.0
+        other = self.runs[j]
+        turn = math.atan2(abs(g.cross(r.d, other.d)), g.dot(r.d, other.d))
+        need = r.hw * math.tan(min(turn, 1.5) * 0.5) + (10 if turn > 1e-6 else 0)
+        if abs(other.width - r.width) > 1e-9:
+            need = max(need, 12)
+        return need
 
     def frame_at(self, s):
         for r in self.runs:
@@ -376,7 +394,7 @@ def lane_spot(run, radius, lane, rng):
 def feat_mines(st, run, at, level, rng):
     r = rng.choice((14, 16, 18))
     otype = rng.choice(("mine", "mine", "8"))
-    lane = 150 - 40 * level
+    lane = 150 - 30 * level
     if run.kind == "room" and run.width >= 250:
         r = 14
         c = run.hw * 0.55
@@ -398,7 +416,7 @@ def feat_turner(st, run, at, level, rng):
     size = rng.choice((40, 48, 56))
     kind = rng.choice(("gear", "gear", "png6", "png7", "bound", "room", "10")) if level > 0.4 else "gear"
     spin = rng.choice((-1, 1)) * (60 + 120 * level)
-    lane = 140 - 40 * level
+    lane = 150 - 30 * level
     w = h = size
     if kind == "png6":              # the bar is four times as long as it is thick
         w, h = round(size * 1.75), round(size * 1.75 / 4)
@@ -461,8 +479,9 @@ def feat_generator(st, run, at, level, rng):
     props = [prop("generator", "string", machine), prop("move", "string", path),
              prop("speed", "float", speed), prop("loop", "bool", "false")]
     st.groups["enemy"].append(centred_rect(name, start, size, size, otype, 0.0, props))
-    st.groups["enemy"].append(centred_rect(machine, run.point(at, side * (run.hw + 26)), 44, 44, "", 0.0,
-                                           [prop("interval", "float", interval)]))
+    spot = run.point(at, side * (run.hw + 26))
+    spot = (min(max(spot[0], 22.0), MAP_WIDTH_PT - 22.0), spot[1])      # keep the machine on the map
+    st.groups["enemy"].append(centred_rect(machine, spot, 44, 44, "", 0.0, [prop("interval", "float", interval)]))
     st.groups["enemy"].append(polyline_obj(path, [start, finish]))
     st.waits += interval * 0.4
 
@@ -632,8 +651,10 @@ def fits(course):
     return all(8 <= p[0] <= MAP_WIDTH_PT - 8 and p[1] >= 8 for p in poly) and not g.self_intersections(poly)
 
 
-def design(stage):
-    rng = random.Random(7919 * stage)
+def design(stage, variant=None):
+    if variant is None:
+        variant = VARIANTS.get(stage, 0)
+    rng = random.Random(7919 * stage + 104729 * variant)
     features, throats = PLAN[stage - 1]
     shape = SHAPE_BY_STAGE[stage - 1]
     level = (stage - 1) / 49.0
@@ -658,13 +679,13 @@ def design(stage):
     for r in course.runs:
         if r.kind not in ("corridor", "room"):
             continue
-        margin = max(50.0, r.hw + 8)
-        usable = r.length - 2 * margin
+        lo, hi = course.end_guard(r, 0) + 30, course.end_guard(r, 1) + 30
+        usable = r.length - lo - hi
         if usable < 0:
             continue
-        count = 1 + int(usable // 150)
+        count = max(1, int(usable // 150))
         for k in range(count):
-            slots.append((r, margin + (usable * (k + 0.5) / count)))
+            slots.append((r, lo + (usable * (k + 0.5) / count)))
     throats_seen = sum(1 for r in course.runs if r.kind == "throat")
     st.waits += 1.2 * throats_seen
     if features:
@@ -800,6 +821,42 @@ def write_tmx(st, path):
         f.write("\n".join(lines) + "\n")
 
 
+def _search(stage):
+    """The first variant of a stage's design that passes every check."""
+    import tempfile
+    import check
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "stage_%02d.tmx" % stage)
+        for variant in range(60):
+            write_tmx(design(stage, variant), path)
+            _, errors, _ = check.check_map(path)
+            if not errors:
+                return stage, variant, []
+        return stage, None, errors
+
+
+def search(stages):
+    from multiprocessing import Pool
+    with Pool(os.cpu_count() or 1) as pool:
+        found = pool.map(_search, stages)
+    table = dict(VARIANTS)
+    bad = 0
+    for stage, variant, errors in found:
+        if variant is None:
+            bad += 1
+            print("stage %d: no variant passes the checks; last: %s" % (stage, "; ".join(errors[:3])))
+        else:
+            table[stage] = variant
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "variants.py")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# Which draw of each stage's design passes every check; written by `stagegen.py --search`.\n")
+        f.write("VARIANTS = {\n")
+        for stage in sorted(table):
+            f.write("    %d: %d,\n" % (stage, table[stage]))
+        f.write("}\n")
+    return bad
+
+
 def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description="Writes the stage maps stage_01.tmx ... stage_50.tmx.")
@@ -807,8 +864,17 @@ def main(argv=None):
     ap.add_argument("--stage", type=int, action="append", help="only this stage (repeatable)")
     ap.add_argument("--verify", action="store_true",
                     help="write nothing; fail when a map in --out differs from what the designs make")
+    ap.add_argument("--search", action="store_true",
+                    help="first find, for each stage, the draw of its design that passes the checks "
+                         "(recorded in variants.py), then write the maps")
     args = ap.parse_args(argv)
     stages = args.stage or range(1, STAGE_COUNT + 1)
+    if args.search:
+        if search(list(stages)):
+            return 1
+        global VARIANTS
+        from variants import VARIANTS as found
+        VARIANTS = found
     if args.verify:
         import tempfile
         stale = 0

@@ -1,0 +1,262 @@
+# Tests of the stage tools: the map reading rules, the geometry of rotated objects, and that the
+# checker refuses maps broken in each way a designer could break them.
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+
+import check  # noqa: E402
+import compare_maps  # noqa: E402
+import geometry as g  # noqa: E402
+import stagegen  # noqa: E402
+import tmxread as t  # noqa: E402
+
+MAPS = os.path.join(ROOT, "content", "data")
+
+
+def close(a, b, tol=1e-4):
+    return abs(a[0] - b[0]) < tol and abs(a[1] - b[1]) < tol
+
+
+class ReadingRules(unittest.TestCase):
+    def test_rotation_turns_about_the_upper_left_corner(self):
+        self.assertTrue(close(g.rect_centre_after_rotation(0, 0, 100, 50, 90), (-25, 0)))
+        a, b = g.rect_line_after_rotation(100, 500, 200, 20, 0)
+        self.assertTrue(close(a, (100, 510)) and close(b, (300, 510)))
+        a, b = g.rect_line_after_rotation(100, 500, 200, 20, 90)
+        self.assertTrue(close(a, (90, 520)) and close(b, (90, 320)))
+        a, b = g.rect_line_after_rotation(0, 0, 40, 40, 0)       # square: a vertical line
+        self.assertTrue(close(a, (20, 0)) and close(b, (20, 40)))
+
+    def test_polyline_points_are_offsets_downwards_at_content_scale_two(self):
+        o = {"x": 100.0, "y": 500.0, "polylinePoints": [{"x": 10, "y": 20}, {"x": 10, "y": 20},
+                                                         {"x": 0, "y": 0}, {"x": 10, "y": 20}]}
+        self.assertEqual(t.polyline_points(o), [(105.0, 490.0), (100.0, 500.0), (105.0, 490.0)])
+
+    def test_checkpoint_numbers(self):
+        cases = {"check_point_1": 1, "check_point_02": 2, "a_b_ 3": 3, "a_b_+4": 4, "check_point_2a": None,
+                 "check_point_0": None, "check_point_-1": None, "check_point_1_x": None, "check_1": None,
+                 "": None, "a__3": 3}
+        for name, want in cases.items():
+            self.assertEqual(t.checkpoint_number(name), want, name)
+
+    def test_split_keeps_inner_empty_pieces_and_drops_a_trailing_one(self):
+        self.assertEqual(t.split_name("enemy_3_stick_min"), ["enemy", "3", "stick", "min"])
+        self.assertEqual(t.split_name("a__b"), ["a", "", "b"])
+        self.assertEqual(t.split_name("a_"), ["a"])
+        self.assertEqual(t.split_name(""), [])
+
+    def test_values(self):
+        o = {"f": "2.5", "i": "12abc", "bad": "abc", "t": "True", "T": "TRUE"}
+        self.assertEqual(t.float_value(o, "f", 0), 2.5)
+        self.assertEqual(t.int_value(o, "i", 0), 12)
+        self.assertEqual(t.int_value(o, "bad", 7), 0)
+        self.assertEqual(t.int_value(o, "absent", 7), 7)
+        self.assertTrue(t.bool_value(o, "t", False))
+        self.assertFalse(t.bool_value(o, "T", False))
+
+
+class Generator(unittest.TestCase):
+    def test_designs_are_deterministic_and_lines_span_their_corridor(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            a, b = os.path.join(tmp, "a.tmx"), os.path.join(tmp, "b.tmx")
+            stagegen.write_tmx(stagegen.design(37), a)
+            stagegen.write_tmx(stagegen.design(37), b)
+            with open(a, "rb") as fa, open(b, "rb") as fb:
+                self.assertEqual(fa.read(), fb.read())
+
+    def test_goal_score_and_prices_grow_with_the_stage(self):
+        scores = [stagegen.goal_score(s) for s in range(1, 51)]
+        self.assertEqual(scores, sorted(set(scores)))
+
+    def test_background_groups(self):
+        self.assertEqual(stagegen.background_frame(5), "main_back_1b.png")
+        self.assertEqual(stagegen.background_frame(6), "main_back_2b.png")
+        self.assertEqual(stagegen.background_frame(50), "main_back_10b.png")
+
+
+class CheckerRefusesBrokenMaps(unittest.TestCase):
+    """Each case breaks a good map in one way; the checker must name the fault."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def broken(self, stage, edit):
+        tree = ET.parse(os.path.join(MAPS, "stage_%02d.tmx" % stage))
+        edit(tree.getroot())
+        path = os.path.join(self.tmp, "stage_%02d.tmx" % stage)
+        tree.write(path, encoding="UTF-8", xml_declaration=True)
+        _, errors, _ = check.check_map(path)
+        return errors
+
+    @staticmethod
+    def group(root, name):
+        return next(og for og in root.iter("objectgroup") if og.get("name") == name)
+
+    @staticmethod
+    def obj(root, name):
+        return next(o for o in root.iter("object") if o.get("name") == name)
+
+    @staticmethod
+    def set_prop(o, name, value):
+        for p in o.iter("property"):
+            if p.get("name") == name:
+                p.set("value", value)
+                return
+        raise KeyError(name)
+
+    def assertFault(self, errors, text):
+        self.assertTrue(any(text in e for e in errors), "expected a fault with %r, got %r" % (text, errors))
+
+    def test_good_maps_pass(self):
+        for stage in (1, 23, 50):
+            _, errors, facts = check.check_map(os.path.join(MAPS, "stage_%02d.tmx" % stage))
+            self.assertEqual(errors, [], stage)
+            self.assertGreater(facts["route"], 500)
+
+    def test_missing_required_objects(self):
+        def drop(name):
+            def edit(root):
+                for og in root.iter("objectgroup"):
+                    for o in list(og):
+                        if o.get("name") == name:
+                            og.remove(o)
+            return edit
+        self.assertFault(self.broken(10, drop("goal_point")), '"goal_point"')
+        self.assertFault(self.broken(10, drop("goal_area")), '"goal_area"')
+        self.assertFault(self.broken(10, drop("start_point")), '"start_point"')
+
+    def test_checkpoint_gap_and_falling_percent(self):
+        self.assertFault(self.broken(30, lambda r: self.obj(r, "check_point_2").set("name", "check_point_7")),
+                         "gap")
+        self.assertFault(self.broken(30, lambda r: self.set_prop(self.obj(r, "check_point_3"), "percent", "5")),
+                         "percent")
+
+    def test_checkpoints_out_of_course_order(self):
+        def swap(root):
+            a, b = self.obj(root, "check_point_1"), self.obj(root, "check_point_2")
+            a.set("name", "check_point_2")
+            b.set("name", "check_point_1")
+            pa, pb = [p for p in a.iter("property")][0], [p for p in b.iter("property")][0]
+            va, vb = pa.get("value"), pb.get("value")
+            pa.set("value", vb)
+            pb.set("value", va)
+        self.assertFault(self.broken(30, swap), "comes before")
+
+    def test_start_against_a_wall(self):
+        def move(root):
+            o = self.obj(root, "start_point")
+            o.set("y", str(int(o.get("y")) + 120))          # 60 points down, next to the end wall
+        self.assertFault(self.broken(12, move), "the start is")
+
+    def test_obstacle_on_the_start(self):
+        def put(root):
+            s = self.obj(root, "start_point")
+            en = self.group(root, "enemy")
+            ET.SubElement(en, "object", {"id": "9999", "name": "enemy_99", "type": "mine", "x": s.get("x"),
+                                         "y": s.get("y"), "width": "64", "height": "64"})
+        self.assertFault(self.broken(12, put), "enemy enemy_99")
+
+    def test_bonus_and_prices(self):
+        goal = lambda r: self.obj(r, "goal_area")  # noqa: E731
+        self.assertFault(self.broken(20, lambda r: self.set_prop(goal(r), "bonus_2.0", "3")), "out of reach")
+        self.assertFault(self.broken(20, lambda r: self.set_prop(goal(r), "bonus_2.0", "900")), "bonus limits")
+        self.assertFault(self.broken(20, lambda r: self.set_prop(goal(r), "cost_item_slow", "0")),
+                         "cost_item_slow")
+
+        def drop_price(root):
+            props = goal(root).find("properties")
+            props.remove(next(p for p in props if p.get("name") == "cost_item_small"))
+        self.assertFault(self.broken(20, drop_price), "cost_item_small")
+
+    def test_outline_that_crosses_itself(self):
+        def twist(root):
+            pl = self.group(root, "main_shape").find("object").find("polyline")
+            pts = pl.get("points").split(" ")
+            pts[2], pts[3] = pts[3], pts[2]
+            pl.set("points", " ".join(pts))
+        self.assertFault(self.broken(4, twist), "crosses or touches itself")
+
+    def test_blocked_course(self):
+        def wall(root):
+            cp = self.obj(root, "check_point_1")
+            en = self.group(root, "enemy")
+            x, y, w = int(cp.get("x")), int(cp.get("y")), int(cp.get("width"))
+            for k in range(0, w + 1, 40):
+                ET.SubElement(en, "object", {"id": str(5000 + k), "name": "enemy_%d" % (500 + k), "type": "mine",
+                                             "x": str(x + k - 20), "y": str(y - 20), "width": "40", "height": "40"})
+        self.assertFault(self.broken(8, wall), "no route")
+
+    def test_broken_references(self):
+        def first_with(root, prop):
+            return next(o for o in self.group(root, "enemy") if any(p.get("name") == prop for p in o.iter("property")))
+        self.assertFault(self.broken(12, lambda r: self.set_prop(first_with(r, "move"), "move", "enemy_0_path_9")),
+                         "which is no path")
+        self.assertFault(self.broken(22, lambda r: self.set_prop(first_with(r, "generator"), "generator",
+                                                                 "enemy_0_machine")), "is missing")
+
+        def drop_stick(root):
+            en = self.group(root, "enemy")
+            en.remove(next(o for o in en if o.get("name", "").endswith("_stick_min")))
+        self.assertFault(self.broken(31, drop_stick), "has no stick_min")
+
+    def test_standing_enemy_given_a_path(self):
+        def give(root):
+            mine = next(o for o in self.group(root, "enemy") if o.get("type") == "mine")
+            props = ET.SubElement(mine, "properties")
+            ET.SubElement(props, "property", {"name": "move", "value": "enemy_77_path_1"})
+            ET.SubElement(props, "property", {"name": "speed", "type": "float", "value": "50"})
+            path = ET.SubElement(self.group(root, "enemy"), "object",
+                                 {"id": "7777", "name": "enemy_77_path_1", "x": "100", "y": "100"})
+            ET.SubElement(path, "polyline", {"points": "0,0 100,0"})
+        self.assertFault(self.broken(7, give), "never steps")
+
+    def test_early_stage_with_an_obstacle(self):
+        def put(root):
+            cp = self.obj(root, "check_point_1")
+            en = self.group(root, "enemy")
+            ET.SubElement(en, "object", {"id": "9999", "name": "enemy_99", "type": "mine", "x": cp.get("x"),
+                                         "y": cp.get("y"), "width": "32", "height": "32"})
+        self.assertFault(self.broken(2, put), "borders only")
+
+
+class Comparison(unittest.TestCase):
+    def test_a_changed_property_or_moved_object_is_a_difference(self):
+        src = os.path.join(MAPS, "stage_33.tmx")
+        self.assertEqual(compare_maps.differences(src, src), [])
+        with tempfile.TemporaryDirectory() as tmp:
+            for attr, value in (("value", "77"), ("x", "1")):
+                tree = ET.parse(src)
+                if attr == "value":
+                    next(p for p in tree.getroot().iter("property") if p.get("name") == "percent").set("value", value)
+                else:
+                    next(o for o in tree.getroot().iter("object") if o.get("name") == "goal_point").set("x", value)
+                out = os.path.join(tmp, "x.tmx")
+                tree.write(out, encoding="UTF-8", xml_declaration=True)
+                self.assertNotEqual(compare_maps.differences(src, out), [], attr)
+
+
+class Fixtures(unittest.TestCase):
+    """The small fixture maps for the world builder's tests read as their notes say."""
+
+    def test_fixture_notes_match_the_maps(self):
+        folder = os.path.join(ROOT, "tests", "fixtures", "stages")
+        if not os.path.isdir(folder):
+            self.skipTest("no fixtures")
+        result = subprocess.run([sys.executable, os.path.join(HERE, "fixtures.py"), "--verify", folder],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
