@@ -99,19 +99,49 @@ DrawFn titleHills() {
 
 DrawFn titleEmblem() {
     return [](cairo_t* cr, double w, double h, int) {
+        // A soft halo behind the logo, and a few of the course's obstacles floating above it (the
+        // band between the logo and the icons), with the stick turning among them.
         const double cx = w / 2, cy = h / 2;
         pathCircle(cr, cx, cy, 130);
         setColor(cr, withAlpha(p::white, 0.25));
         cairo_fill(cr);
         pathCircle(cr, cx, cy, 130);
         dashed(cr, 10, 8);
-        setColor(cr, withAlpha(p::white, 0.7));
+        setColor(cr, withAlpha(p::white, 0.8));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
         solid(cr);
         pathCircle(cr, cx, cy, 100);
         setColor(cr, withAlpha(p::sky, 0.18));
         cairo_fill(cr);
+        struct Guest {
+            DrawFn draw;
+            double size, x, y, turn, scale;
+        };
+        const Guest guests[] = {
+            {gear(), 64, -100, -108, 0.2, 0.55},
+            {triStar(), 64, 102, -104, -0.3, 0.5},
+            {mine(), 32, 40, -136, 0, 0.8},
+            {pulseDisc(), 64, -40, -138, 0, 0.3},
+        };
+        for (const Guest& g : guests) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + g.x, cy + g.y);
+            cairo_rotate(cr, g.turn);
+            cairo_scale(cr, g.scale, g.scale);
+            cairo_translate(cr, -g.size / 2, -g.size / 2);
+            g.draw(cr, g.size, g.size, 0);
+            cairo_restore(cr);
+        }
+        drawStickAt(cr, cx, cy - 112, 70, -0.25);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy - 112, 40, -2.9, -2.2);
+        cairo_move_to(cr, cx + 40 * std::cos(0.25), cy - 112 + 40 * std::sin(0.25));
+        cairo_arc(cr, cx, cy - 112, 40, 0.25, 0.95);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, withAlpha(p::white, 0.85));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     };
 }
 
