@@ -2,6 +2,7 @@
 #include "engine/nodes/scale9_sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
@@ -107,6 +108,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
         return {(r.origin.x + fx) * scale / texW, (r.origin.y + fy) * scale / texH};
     };
     const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    const float halfTexel = 0.5f / scale;  // in frame points
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (dx[col + 1] - dx[col] <= 0 || dy[row + 1] - dy[row] <= 0) continue;
@@ -114,11 +116,22 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
             // y down from the top becomes y up from the bottom of the content box.
             float left = dx[col], right = dx[col + 1];
             float top = target.height - dy[row], bottom = target.height - dy[row + 1];
+            // A stretched cell keeps its texture coordinates half a texel inside its source, so that
+            // filtering does not bleed the neighbouring cap into it.
+            float u0 = sx[col], u1 = sx[col + 1], v0 = sy[row], v1 = sy[row + 1];
+            if (std::fabs((right - left) - (u1 - u0)) > 1e-3f && u1 - u0 > halfTexel * 2) {
+                u0 += halfTexel;
+                u1 -= halfTexel;
+            }
+            if (std::fabs((top - bottom) - (v1 - v0)) > 1e-3f && v1 - v0 > halfTexel * 2) {
+                v0 += halfTexel;
+                v1 -= halfTexel;
+            }
             TexturedVertex quad[4] = {
-                {nodeToWorld.apply({left, bottom}), color, uv(sx[col], sy[row + 1])},
-                {nodeToWorld.apply({right, bottom}), color, uv(sx[col + 1], sy[row + 1])},
-                {nodeToWorld.apply({left, top}), color, uv(sx[col], sy[row])},
-                {nodeToWorld.apply({right, top}), color, uv(sx[col + 1], sy[row])},
+                {nodeToWorld.apply({left, bottom}), color, uv(u0, v1)},
+                {nodeToWorld.apply({right, bottom}), color, uv(u1, v1)},
+                {nodeToWorld.apply({left, top}), color, uv(u0, v0)},
+                {nodeToWorld.apply({right, top}), color, uv(u1, v0)},
             };
             renderer.addQuad(texture, blend_, quad);
         }

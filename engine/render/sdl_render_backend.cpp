@@ -114,7 +114,20 @@ void SdlRenderBackend::drawTriangles(const DrawBatch& batch) {
     }
 }
 
-void SdlRenderBackend::endFrame() { finishFrame(); }
+void SdlRenderBackend::endFrame() {
+    if (captureRequested_ && renderer_) {
+        captureRequested_ = false;
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+            Image image(w, h);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.getData(), w * 4) == 0)
+                capture_ = std::move(image);
+            else
+                ENGINE_LOG_WARN("renderer: cannot read the frame back (%s)", SDL_GetError());
+        }
+    }
+    finishFrame();
+}
 
 void SdlRenderBackend::finishFrame() {
     if (renderer_) SDL_RenderPresent(renderer_);

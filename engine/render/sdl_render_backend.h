@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/image.h"
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -27,6 +28,9 @@ public:
     void releaseTextureHandle(Texture2D* texture, void* handle) override;
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    // Keeps a copy of the next finished frame (read back before it is shown).
+    void captureNextFrame() { captureRequested_ = true; }
+    const Image& getCapture() const { return capture_; }
     // Re-reads the output size (after a window resize) and refits the design area into it.
     void fitDesignSize(float designWidth, float designHeight);
 
@@ -40,6 +44,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
     std::vector<SDL_Vertex> scratch_;
+    bool captureRequested_ = false;
+    Image capture_;
 };
 
 }  // namespace engine

@@ -62,12 +62,16 @@ TEST_F(NodesGeometryTest, NineSliceStretchesOnlyTheMiddle) {
     Drawn d = drawOnce(s);
     EXPECT_EQ(distinct(d, true), (std::vector<float>{0, 5, 102, 109}));
     EXPECT_EQ(distinct(d, false), (std::vector<float>{0, 18}));
-    // Texture coordinates of the caps stay those of the frame's caps.
-    for (const auto& v : d.vertices) {
-        if (std::fabs(v.position.x - 5) < 1e-4f) EXPECT_FLOAT_EQ(v.texCoords.x, 5.0f / 20);
-        if (std::fabs(v.position.x - 102) < 1e-4f) EXPECT_FLOAT_EQ(v.texCoords.x, 13.0f / 20);
+    ASSERT_EQ(d.vertices.size(), 3u * 6u) << "three cells (no top or bottom row)";
+    // The caps map exactly onto the frame's caps; the stretched middle stays within its column
+    // (half a texel in from each side).
+    auto cell = [&](int i) { return std::vector<TexturedVertex>(d.vertices.begin() + i * 6, d.vertices.begin() + i * 6 + 6); };
+    for (const auto& v : cell(0)) EXPECT_FLOAT_EQ(v.texCoords.x, v.position.x / 20);
+    for (const auto& v : cell(2)) EXPECT_FLOAT_EQ(v.texCoords.x, (v.position.x - 89) / 20);
+    for (const auto& v : cell(1)) {
+        float expected = v.position.x < 50 ? 5.5f / 20 : 12.5f / 20;
+        EXPECT_FLOAT_EQ(v.texCoords.x, expected);
     }
-    EXPECT_EQ(d.vertices.size(), 3u * 6u) << "three cells (no top or bottom row)";
 }
 
 TEST_F(NodesGeometryTest, NineSliceSmallerThanItsCapsShrinksThem) {
