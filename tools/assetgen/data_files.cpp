@@ -104,7 +104,7 @@ std::string endingParticlePlist() {
         {"rotationStartVariance", 180, false},
         {"sourcePositionVariancex", 170, false},
         {"sourcePositionVariancey", 20, false},
-        {"sourcePositionx", 160, false},
+        {"sourcePositionx", 0, false},  // offsets from where the game puts the system
         {"sourcePositiony", 0, false},
         {"speed", 140, false},
         {"speedVariance", 80, false},
