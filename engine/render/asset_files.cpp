@@ -5,10 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/file_utils.h"
+
 namespace engine {
 
 std::string resolveAssetPath(const std::string& name) {
     if (name.empty()) return {};
+    std::string found = FileUtils::getInstance()->fullPathForFilename(name);
+    if (!found.empty()) return found;
     std::error_code ec;
     if (std::filesystem::is_regular_file(name, ec)) return name;
     return {};
