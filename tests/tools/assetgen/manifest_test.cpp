@@ -92,6 +92,7 @@ TEST(NameScan, TellsContentNamesAndPatterns) {
         {".ttf", false, false},              {"stage %d", false, true},
         {"%s.png", false, false},            {"fonts/Tamelo_Basic.ttf", true, false},
         {"readme.txt", false, false},        {"main_%d_%s.png", true, false},
+        {"main_point_%d_%d.png", true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isContentName(c.literal), c.content) << c.literal;

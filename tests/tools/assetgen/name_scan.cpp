@@ -53,8 +53,9 @@ bool hasConversion(const std::string& literal) { return literal.find('%') != std
 
 bool isIntegerPattern(const std::string& literal) {
     static const std::regex conversion(R"(%(0[0-9]+)?d)");
+    auto found = std::distance(std::sregex_iterator(literal.begin(), literal.end(), conversion), std::sregex_iterator());
     std::string rest = std::regex_replace(literal, conversion, "");
-    return rest.size() != literal.size() && !hasConversion(rest);
+    return found == 1 && !hasConversion(rest);
 }
 
 std::vector<std::string> expand(const std::string& pattern, int first, int last) {

@@ -15,7 +15,7 @@ std::vector<std::string> stringLiterals(std::string_view source);
 // .png .plist .fnt .ttf .mp3 .tmx .vsh .fsh.
 bool isContentName(const std::string& literal);
 
-// True when `literal` holds a printf integer conversion (%d or %0Nd) and nothing else with a '%'.
+// True when `literal` holds exactly one printf integer conversion (%d or %0Nd) and no other '%'.
 bool isIntegerPattern(const std::string& literal);
 // True when `literal` holds any '%' at all.
 bool hasConversion(const std::string& literal);
