@@ -47,21 +47,25 @@ public:
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 
-    bool onTouchBegan(Touch* touch);
-    void onTouchMoved(Touch* touch);
-    void onTouchEnded(Touch* touch);
-    void onTouchCancelled(Touch* touch);
+    // The touch handlers the menu's listener calls; subclasses may refine them (for instance to
+    // let touches through) and call these.
+    virtual bool onTouchBegan(Touch* touch);
+    virtual void onTouchMoved(Touch* touch);
+    virtual void onTouchEnded(Touch* touch);
+    virtual void onTouchCancelled(Touch* touch);
+
+    enum class State { Waiting, TrackingTouch };
+    State getState() const { return state_; }
 
 protected:
     // The topmost enabled, visible item under the touch.
     MenuItem* getItemForTouch(Touch* touch) const;
 
-private:
-    enum class State { Waiting, TrackingTouch };
-
-    RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<MenuItem> selectedItem_;
     State state_ = State::Waiting;
+
+private:
+    RefPtr<EventListenerTouchOneByOne> listener_;
     bool enabled_ = true;
 };
 
