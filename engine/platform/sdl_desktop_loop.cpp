@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 
-#include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/core/director.h"
@@ -137,7 +136,6 @@ int SdlDesktopLoop::run(const Options& options, const Hooks& hooks) {
     fitPicture(session.window, *backend, translator);
     if (hooks.didFinishLaunching && !hooks.didFinishLaunching()) {
         std::fprintf(stderr, "%s: the game could not start\n", options.title.c_str());
-        director->end();
         director->setRenderer(nullptr);
         return 1;
     }
@@ -181,9 +179,8 @@ int SdlDesktopLoop::run(const Options& options, const Hooks& hooks) {
         }
     }
 
-    // Scenes hold textures whose copies live in the backend: let them go first.
-    director->end();
-    AutoreleasePool::base().clear();
+    // The scene stays for whoever runs after the loop (a last screenshot, a report); textures outlive
+    // the backend safely, it hands back its copies of them as it goes.
     director->setRenderer(nullptr);
     backend.reset();
     return 0;

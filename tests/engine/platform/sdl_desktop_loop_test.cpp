@@ -52,6 +52,9 @@ TEST_F(DesktopLoop, RunsTheLaunchThenTheAskedNumberOfFrames) {
     EXPECT_EQ(SdlDesktopLoop::run(options, hooks), 0);
     EXPECT_EQ(launches, 1);
     EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 4u);
+    // The scene outlives the window for a last screenshot or report.
+    EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRenderer(), nullptr);
 }
 
 TEST_F(DesktopLoop, AFailedLaunchEndsWithAnError) {
