@@ -140,6 +140,32 @@ TEST(TMXReader, TemplateObjectsTakeTheTemplatesValuesUnlessOverridden) {
     EXPECT_EQ(enemy.at("rotation_speed"), Value("45"));
 }
 
+// course_resaved.tmx is course.tmx opened and saved again by Tiled 1.8, which rewrote the CSV layer as
+// zlib, reordered properties and dropped the 1.9 "class" attribute it does not know.
+TEST(TMXReader, AMapResavedByTiledReadsTheSame) {
+    TMXMapInfo original = readCourse(2);
+    auto resaved = TMXReader::readFile(kMaps + "course_resaved.tmx", 2);
+    ASSERT_TRUE(resaved.ok()) << resaved.error();
+    ASSERT_EQ(resaved.value().objectGroups.size(), original.objectGroups.size());
+    for (size_t g = 0; g < original.objectGroups.size(); ++g) {
+        const auto& a = original.objectGroups[g];
+        const auto& b = resaved.value().objectGroups[g];
+        EXPECT_EQ(a.getGroupName(), b.getGroupName());
+        ASSERT_EQ(a.getObjects().size(), b.getObjects().size()) << a.getGroupName();
+        for (size_t o = 0; o < a.getObjects().size(); ++o) {
+            ValueMap left = a.getObjects()[o].asValueMap();
+            ValueMap right = b.getObjects()[o].asValueMap();
+            if (left.at("name").asString() == "enemy_3") {
+                EXPECT_EQ(right.at("type"), Value(""));
+                left.erase("type");
+                right.erase("type");
+            }
+            EXPECT_EQ(Value(left), Value(right)) << Value(left).getDescription() << "\n" << Value(right).getDescription();
+        }
+    }
+    EXPECT_EQ(Value(resaved.value().properties), Value(original.properties));
+}
+
 TEST(TMXReader, PropertiesReplaceAttributeKeysTheyShare) {
     const char* xml = R"(<map width="1" height="1" tilewidth="8" tileheight="8">
         <objectgroup name="g"><object name="a" x="1" y="1">
