@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -238,6 +239,30 @@ TEST(TMXReader, DeeplyNestedGroupsAreRefused) {
     auto result = TMXReader::parse(xml, "deep.tmx", 1);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("nested too deeply"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every committed stage map must read, and every polyline in it must carry points.
+TEST(TMXReaderContent, EveryCommittedMapReads) {
+    const std::filesystem::path maps = std::filesystem::path(PELMORA_SOURCE_DIR) / "content" / "data";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(maps)) {
+        if (entry.path().extension() != ".tmx") continue;
+        ++count;
+        auto result = TMXReader::readFile(entry.path().string(), 2.0f);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_FALSE(result.value().objectGroups.empty()) << entry.path();
+        for (const auto& group : result.value().objectGroups) {
+            for (const Value& object : group.getObjects()) {
+                auto it = object.asValueMap().find("polylinePoints");
+                if (it != object.asValueMap().end()) EXPECT_FALSE(it->second.asValueVector().empty()) << entry.path();
+            }
+        }
+    }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace
