@@ -563,6 +563,10 @@ FEATURES = {"mines": feat_mines, "turner": feat_turner, "traveller": feat_travel
 
 SHAPES = ["climb", "zigzag", "switchback", "rooms", "stairs"]
 
+# Stages a designer has finished by hand in Tiled: the generator leaves their maps alone (it
+# neither overwrites nor verifies them); the checker still checks them like every other map.
+HAND_EDITED = set()
+
 # stages on which an obstacle kind first appears: they get fewer obstacles than the rest
 INTRODUCTIONS = {6, 8, 11, 16, 21, 23, 26, 31, 36}
 
@@ -868,7 +872,7 @@ def main(argv=None):
                     help="first find, for each stage, the draw of its design that passes the checks "
                          "(recorded in variants.py), then write the maps")
     args = ap.parse_args(argv)
-    stages = args.stage or range(1, STAGE_COUNT + 1)
+    stages = [s for s in (args.stage or range(1, STAGE_COUNT + 1)) if s not in HAND_EDITED]
     if args.search:
         if search(list(stages)):
             return 1
