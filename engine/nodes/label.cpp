@@ -21,8 +21,17 @@ namespace engine {
 namespace {
 
 // Open fonts by (path, pixel size), kept for the process: labels change size and text often.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& entry : fonts) TTF_CloseFont(entry.second);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& name, float pointSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static FontCache cache;
+    auto& fonts = cache.fonts;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         ENGINE_LOG_ERROR("label: SDL_ttf cannot start (%s)", TTF_GetError());
         return nullptr;
