@@ -11,10 +11,11 @@ namespace engine {
 
 std::string resolveAssetPath(const std::string& name) {
     if (name.empty()) return {};
+    // One spelling per file ("a//b", "a/./b" and "a/b" alike): caches key textures and sheets by it.
     std::string found = FileUtils::getInstance()->fullPathForFilename(name);
-    if (!found.empty()) return found;
+    if (!found.empty()) return std::filesystem::path(found).lexically_normal().string();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
+    if (std::filesystem::is_regular_file(name, ec)) return std::filesystem::path(name).lexically_normal().string();
     return {};
 }
 

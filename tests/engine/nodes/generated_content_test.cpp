@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "engine/assets/file_utils.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system_quad.h"
 #include "engine/nodes/sprite.h"
+#include "engine/nodes/sprite_batch_node.h"
 #include "engine/render/display_scale.h"
 #include "engine/render/shader_program.h"
 
@@ -86,4 +88,22 @@ TEST_F(GeneratedContentTest, ParticleFileJoystickPicturesAndGreyProgram) {
     ShaderProgram* grey = ShaderProgram::createWithFilenames(root_ + "/data/gray.vsh", root_ + "/data/gray.fsh");
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->getEffect(), TextureEffect::Grayscale);
+}
+
+TEST_F(GeneratedContentTest, BareNamesThroughTheSearchPathsMeetTheSheetsTexture) {
+    auto* files = FileUtils::getInstance();
+    const std::string oldRoot = files->getResourceRoot();
+    const auto oldPaths = files->getSearchPaths();
+    files->setResourceRoot(root_ + "//");
+    files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("main_gameimage_bg_1.plist"));
+    RefPtr<SpriteBatchNode> batch = SpriteBatchNode::create("main_gameimage_bg_1.png", 29);
+    ASSERT_TRUE(batch);
+    Sprite* background = Sprite::createWithSpriteFrameName("main_back_1b.png");
+    ASSERT_NE(background, nullptr);
+    batch->addChild(background, 0, 0);
+    EXPECT_EQ(background->getParent(), batch.get()) << "the batch's image is the sheet's texture";
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("main_gameimage_bg_1.plist"));
+    files->setResourceRoot(oldRoot);
+    files->setSearchPaths(oldPaths);
 }
