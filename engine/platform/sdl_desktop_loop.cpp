@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <map>
 #include <memory>
 
@@ -81,11 +83,27 @@ int SdlDesktopLoop::run(const Options& options, const Hooks& hooks) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
 
-    SdlSession session;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "%s: cannot open a window, no display is available (%s)\n", options.title.c_str(),
-                     SDL_GetError());
+    // SDL quietly falls back to an invisible "offscreen" display when there is no real one; a game
+    // nobody can see is no success. Asking for such a driver by name (tests) is fine.
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = askedDriver && *askedDriver;
+    auto noDisplay = [&](const char* why) {
+        std::fprintf(stderr, "%s: cannot open a window, no display is available (%s)\n", options.title.c_str(), why);
         return 1;
+    };
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+    if (!driverAsked) {
+        // Only the display systems that are there: probing others prints their own complaints.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? (std::getenv("DISPLAY") ? "wayland,x11" : "wayland")
+                                                                         : "x11");
+    }
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+        return noDisplay(("only SDL's " + driver + " video driver could start").c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         ENGINE_LOG_INFO("desktop: game controllers unavailable (%s)", SDL_GetError());

@@ -171,3 +171,22 @@ TEST_F(DesktopLoop, DrivesTheApplicationsEntryPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without any display SDL would open an invisible window; the loop refuses instead.
+TEST_F(DesktopLoop, NoDisplayVariablesAndNoDriverAskedIsNoDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    std::string savedDisplay = display ? display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ::testing::internal::CaptureStderr();
+    int code = SdlDesktopLoop::run({}, {});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, "Pelmora: cannot open a window, no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+}
+
+}  // namespace
