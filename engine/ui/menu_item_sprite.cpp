@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace {
-constexpr int kNormalTag = 0x1;
-constexpr int kSelectedTag = 0x2;
-constexpr int kDisabledTag = 0x3;
+// Out of the way of the tags games give their own children of an item.
+constexpr int kNormalTag = 0x7EEE0001;
+constexpr int kSelectedTag = 0x7EEE0002;
+constexpr int kDisabledTag = 0x7EEE0003;
 }  // namespace
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, const Callback& callback) {

@@ -6,7 +6,8 @@
 namespace engine {
 
 namespace {
-constexpr int kCurrentItemTag = 0xC0C0;
+// Out of the way of the tags games give their own children of a toggle.
+constexpr int kCurrentItemTag = 0x7EEE0010;
 }
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
