@@ -25,7 +25,6 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
-#include "game/app/game_application.h"
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
 
@@ -82,6 +81,12 @@ inline engine::Rect worldBox(const engine::Node* node) {
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+// The resource folders and the shared sheets, as the game loads them at launch.
+inline const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
+inline const std::vector<std::string> kLaunchSheets = {"main_gameimage_1.plist",      "main_gameimage_2.plist",
+                                                       "main_gameimage_effect.plist", "main_gameimage_bg_1.plist",
+                                                       "title_gameimage.plist",       "help_gameimage.plist"};
+
 class ScreenFixture : public ::testing::Test {
 protected:
     // The device frame in pixels; the window follows the fixed-width design of 320 points.
@@ -94,7 +99,7 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->reset();
         files->setResourceRoot(PELMORA_RESOURCE_DIR);
-        files->setSearchPaths(GameApplication::getSearchPaths());
+        files->setSearchPaths(kSearchPaths);
         prefsPath_ = fs::temp_directory_path() /
                      ("pelmora_screensA_" + std::to_string(::getpid()) + "_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -123,7 +128,7 @@ protected:
         director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FixedWidth);
         GameViewHelper::resetCachedMeasures();
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-        for (const std::string& sheet : GameApplication::getSpriteSheets()) frames->addSpriteFramesWithFile(sheet);
+        for (const std::string& sheet : kLaunchSheets) frames->addSpriteFramesWithFile(sheet);
     }
 
     void TearDown() override {
