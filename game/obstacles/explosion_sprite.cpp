@@ -1,33 +1,18 @@
 // The explosion where the stick went down.
 #include "game/obstacles/explosion_sprite.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "engine/actions/actions.h"
-#include "engine/assets/sprite_frame_cache.h"
 #include "engine/nodes/animate.h"
-#include "engine/nodes/animation.h"
+#include "game/app/animate_creator.h"
 
 namespace pelmora {
 
 namespace {
 
-// The frames named by `pattern` filled with first..last, at `delay` seconds each; frames missing
-// from the cache are skipped.
+// The numbered frames through the shared animation builder; should the pictures be missing, a
+// pause of the same length keeps the effect's timing.
 engine::FiniteTimeAction* numberedFrames(const char* pattern, int first, int last, float delay) {
-    std::vector<engine::SpriteFrame*> frames;
-    char name[64];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
-            frames.push_back(frame);
-        }
-    }
-    if (engine::Animate* animate = engine::Animate::create(engine::Animation::createWithSpriteFrames(frames, delay))) {
-        return animate;
-    }
-    // No pictures at all: keep the timing so the effect still ends when it should.
+    if (engine::Animate* animate = AnimateCreator::createAnimate(pattern, first, last, delay)) return animate;
     return engine::DelayTime::create(static_cast<float>(last - first + 1) * delay);
 }
 

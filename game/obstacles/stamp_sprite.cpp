@@ -54,10 +54,17 @@ void StampSprite::setupBody(GameWorld* world) {
     const engine::Size s = spriteA_->getBoundingBox().size;
     const float halfWidth = s.width * 0.5f / physics::kPointsPerMetre;
     const float halfHeight = s.height * 0.5f / physics::kPointsPerMetre;
-    bodyA_ = ObstacleBody::createStatic(world->getB2World(), spriteA_->getPosition(), spriteA_);
+    // The halves' bodies start where the halves are on the course (the stamp is placed before
+    // this is called), not at their offsets from the stamp: the first physics step of the play
+    // runs before the stamp's own step moves them, and must not find them near the course origin.
+    const engine::AffineTransform toWorld = getNodeToParentTransform();
+    bodyA_ = ObstacleBody::createStatic(world->getB2World(), toWorld.apply(spriteA_->getPosition()), spriteA_);
     ObstacleBody::addBox(bodyA_, halfWidth, halfHeight);
-    bodyB_ = ObstacleBody::createStatic(world->getB2World(), spriteB_->getPosition(), spriteB_);
+    bodyB_ = ObstacleBody::createStatic(world->getB2World(), toWorld.apply(spriteB_->getPosition()), spriteB_);
     ObstacleBody::addBox(bodyB_, halfWidth, halfHeight);
+    const float angle = physics::bodyAngle(getRotation());
+    bodyA_->SetTransform(bodyA_->GetPosition(), angle);
+    bodyB_->SetTransform(bodyB_->GetPosition(), angle);
 }
 
 void StampSprite::update(float dt) {

@@ -47,9 +47,13 @@ inline constexpr float kStampHalfWidth = 40.0f;
 inline constexpr float kStampHalfHeight = 64.0f;
 inline constexpr float kGimmickFrame = 40.0f;
 
-// Registers a frame of the given size on a shared blank texture.
+// Registers a frame of the given size on a shared blank texture; every frame gets a rectangle of
+// its own, so that a sprite can tell which one it shows.
 inline void addTestFrame(engine::Texture2D* texture, const std::string& name, float width, float height) {
-    engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, width, height));
+    static int nextOrigin = 0;
+    const float origin = static_cast<float>(nextOrigin++ % 64);
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createWithTexture(texture, engine::Rect(origin, origin, width, height));
     ASSERT_NE(frame, nullptr) << name;
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
 }
@@ -160,6 +164,16 @@ protected:
         for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(dt);
     }
 
+    // Runs frames until `done()` holds, at most `limit` of them; the frames it took, or -1.
+    template <typename Done>
+    int framesUntil(Done done, int limit = 600) {
+        for (int i = 1; i <= limit; ++i) {
+            frames(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
+
     // Puts the stick at `p`, unrotated, spinning at `speed` degrees per second, and scrolls there.
     void placeStick(const engine::Vec2& p, float rotation = 0.0f) {
         PlayerSprite* stick = world->getPlayer();
@@ -215,6 +229,12 @@ protected:
         record->setPointB(b);
         world->getCheckPoint().push_back(std::move(record));
         world->getCheckPointComp()->setMaxPoint(static_cast<int>(world->getCheckPoint().size()));
+    }
+
+    // True when the sprite shows the named frame.
+    static bool shows(const engine::Sprite* sprite, const std::string& frameName) {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+        return frame && sprite->isFrameDisplayed(frame);
     }
 
     int playedCount(const std::string& file) const {
