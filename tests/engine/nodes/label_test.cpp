@@ -41,6 +41,8 @@ protected:
         setLogSink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
     }
     void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         setLogSink({});
         TextureCache::getInstance()->removeAllTextures();
     }
@@ -95,6 +97,7 @@ TEST_F(LabelTest, BitmapFontLinesAlignmentAndWrapping) {
         for (size_t i = 0; i < rects.size(); ++i) EXPECT_FLOAT_EQ(rects[i].origin.x, c.glyphX[i]) << c.name << " glyph " << i;
     }
     RefPtr<Label> label = Label::createWithBMFont(dir_ + "/font.fnt", "A");
+    ASSERT_TRUE(label);
     label->setString("ABA");
     EXPECT_EQ(label->getStringLength(), 3u);
     EXPECT_EQ(label->getGlyphRects().size(), 3u);
@@ -119,6 +122,7 @@ TEST_F(LabelTest, UnusableBitmapFontsAreRefusedWithTheFileNamed) {
         EXPECT_NE(log_.find(c.problem), std::string::npos) << c.file << ": " << log_;
     }
     RefPtr<Label> label = Label::createWithBMFont(dir_ + "/font.fnt", "AB");
+    ASSERT_TRUE(label) << log_;
     EXPECT_FALSE(label->setBMFontFilePath(dir_ + "/garbage.fnt"));
     EXPECT_EQ(label->getContentSize(), Size(17, 16)) << "unchanged";
 }

@@ -84,6 +84,8 @@ protected:
         setLogSink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
     }
     void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         setLogSink({});
         TextureCache::getInstance()->removeAllTextures();
     }

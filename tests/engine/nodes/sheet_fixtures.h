@@ -5,12 +5,15 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/render/image.h"
 
 namespace sheet_fixtures {
 
+// One folder per test process: CTest runs the cases of a program in parallel processes.
 inline std::string scratchDir(const std::string& name) {
-    std::string dir = std::string(PELMORA_BINARY_DIR) + "/test_scratch/" + name;
+    std::string dir = std::string(PELMORA_BINARY_DIR) + "/test_scratch/" + name + "_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     return dir;
 }

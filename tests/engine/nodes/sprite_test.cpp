@@ -32,6 +32,8 @@ protected:
         backend_.setRecordVertices(true);
     }
     void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
     }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
@@ -28,7 +30,8 @@ std::string describe(Pixel p) {
 class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::string(PELMORA_BINARY_DIR) + "/test_scratch/demo";
+        // One folder per process: CTest runs cases in parallel processes.
+        dir_ = std::string(PELMORA_BINARY_DIR) + "/test_scratch/demo_" + std::to_string(::getpid());
         ASSERT_TRUE(engine_demo::writeDemoAssets(dir_));
         auto* director = Director::getInstance();
         director->reset();
@@ -41,9 +44,11 @@ protected:
         director->runWithScene(scene);
         for (int i = 0; i < 12; ++i) director->mainLoop(1.0f / 60.0f);
         shot_ = backend_.readPixels();
-        ASSERT_TRUE(shot_.saveToPng(std::string(PELMORA_BINARY_DIR) + "/engine_demo_headless.png"));
+        ASSERT_TRUE(shot_.saveToPng(dir_ + "/engine_demo_headless.png"));
     }
     void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
         Director::getInstance()->reset();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/render/null_render_backend.h"
@@ -174,7 +176,7 @@ TEST(SoftwareBackend, TextureOutlivingOrPrecedingBackendIsSafe) {
 TEST(Image, PngRoundTripKeepsStraightAlpha) {
     Image img(3, 2, {10, 20, 30, 40});
     img.setPixel(2, 1, {200, 100, 50, 255});
-    std::string path = std::string(PELMORA_BINARY_DIR) + "/render_image_roundtrip.png";
+    std::string path = std::string(PELMORA_BINARY_DIR) + "/render_image_roundtrip_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(img.saveToPng(path));
     Image back;
     std::string error;
