@@ -9,6 +9,14 @@
 
 namespace engine {
 
+namespace {
+// A removed action may be run again later (on this node or another): unbind it, without the
+// end-of-run stop() a finished action gets.
+void unbind(const RefPtr<Action>& action) {
+    if (action) action->setTarget(nullptr);
+}
+}  // namespace
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() = default;
@@ -64,6 +72,7 @@ void ActionManager::removeAction(Action* action) {
             if (slot.action.get() != action) continue;
             RefPtr<Action> keep = std::move(slot.action);
             slot.action = nullptr;
+            unbind(keep);
             dropEntryIfEmpty(entry->target.get());
             return;
         }
@@ -77,6 +86,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (slot.action && slot.action->getTag() == tag) {
             RefPtr<Action> keep = std::move(slot.action);
             slot.action = nullptr;
+            unbind(keep);
             dropEntryIfEmpty(target);
             return;
         }
@@ -93,6 +103,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
             slot.action = nullptr;
         }
     }
+    for (auto& action : removed) unbind(action);
     if (!removed.empty()) dropEntryIfEmpty(target);
 }
 
@@ -104,6 +115,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (slot.action) removed.push_back(std::move(slot.action));
         slot.action = nullptr;
     }
+    for (auto& action : removed) unbind(action);
     dropEntryIfEmpty(target);
 }
 

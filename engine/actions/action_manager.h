@@ -26,7 +26,7 @@ public:
 
     // Starts `action` on `target`; a paused target keeps it waiting. Ignored when the action already runs.
     void addAction(Action* action, Node* target, bool paused);
-    // Stops one action (without calling its stop()).
+    // Stops one action (unbinding it from its node, without calling its stop()).
     void removeAction(Action* action);
     // Stops the first action of `target` with this tag.
     void removeActionByTag(int tag, Node* target);

@@ -23,8 +23,10 @@ class Touch;
 // Order of listeners for one event: fixed priority below zero (ascending), then scene-graph
 // listeners from the topmost drawn node down (a node's listeners in the order added), then fixed
 // priority above zero (ascending). Scene-graph listeners are skipped while their node is not
-// running or is paused, and when their node is not in the running scene. Listeners added while an
-// event is being dispatched first hear the next event; removed ones hear nothing more.
+// running or is paused, and when their node is not in the running scene; visibility does not
+// matter (an invisible full-screen layer may take touches; widgets check their own visibility).
+// Listeners added while an event is being dispatched first hear the next event; removed ones hear
+// nothing more.
 class EventDispatcher {
 public:
     EventDispatcher();

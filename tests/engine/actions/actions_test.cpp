@@ -227,6 +227,17 @@ TEST_F(ActionsTest, EaseDrivesTheInnerActionAndEndsExactly) {
     EXPECT_EQ(node->getPositionX(), 100.0f);
 }
 
+TEST_F(ActionsTest, AStoppedActionCanRunAgain) {
+    Node* node = addNode();
+    RefPtr<Action> move = MoveBy::create(0.5f, {10, 0});
+    node->runAction(move);
+    frames(15);
+    node->stopAction(move);
+    node->runAction(move);  // restarts from where the node is now
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 15.0f, 1e-3f);
+}
+
 TEST_F(ActionsTest, ClonesRunIndependently) {
     Node* a = addNode();
     Node* b = addNode();
