@@ -1,9 +1,13 @@
 // The spin pad's turn and its fading away, and the two one-shot hit effects.
 #include <gtest/gtest.h>
 
+#include "game/obstacles/enemy_generator.h"
+#include "game/obstacles/enemy_sprite11.h"
 #include "game/obstacles/explosion_sprite.h"
+#include "game/obstacles/gate_sprite.h"
 #include "game/obstacles/gimmick_sprite.h"
 #include "game/obstacles/miss_effect_sprite.h"
+#include "game/obstacles/stamp_sprite.h"
 #include "tests/game/play/course_fixture.h"
 
 namespace pelmora {
@@ -63,6 +67,19 @@ TEST_F(CourseTest, ExplosionPlaysItsEightFramesThenFadesAndStays) {
     frames(10);
     EXPECT_EQ(explosion->getOpacity(), 0);
     EXPECT_EQ(explosion->getParent(), scene.get());
+}
+
+TEST_F(CourseTest, ObstaclesWithoutTheirPicturesAreNotMade) {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    EXPECT_EQ(EnemySprite::create(), nullptr);
+    EXPECT_EQ(EnemySprite11::create(), nullptr);
+    EXPECT_EQ(EnemyGenerator::create(), nullptr);
+    EXPECT_EQ(GateSprite::create(), nullptr);
+    EXPECT_EQ(StampSprite::create(), nullptr);
+    EXPECT_EQ(GimmickSprite::create(), nullptr);
+    EXPECT_EQ(ExplosionSprite::create(), nullptr);
+    EXPECT_EQ(MissEffectSprite::create(), nullptr);
+    frames(2);
 }
 
 }  // namespace

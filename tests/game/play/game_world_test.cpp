@@ -2,6 +2,8 @@
 // the glide, scores, checkpoints, spin pads and what is culled at the window's edge.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,8 @@ struct StepCase {
     std::vector<int> stepsPerFrame;
     float accumulatorAfter;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.what; }
 
 class StepCountTest : public CourseTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -58,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"0.2 s then a normal frame", {0.2f, kFrame}, {5, 1}, 0.0f},
                       StepCase{"0.04 s keeps the remainder", {0.04f}, {2}, 0.04f - 2.0f / 60.0f},
                       StepCase{"short frames add up", {0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 0, 1}, 0.04f - 2.0f / 60.0f}));
+
+TEST_F(CourseTest, MissingPicturesMakeNoCourseAndNothingCrashes) {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    EXPECT_EQ(GameWorld::create(engine::Size(1000, 2000)), nullptr);
+    EXPECT_EQ(PlayerSprite::create(), nullptr);
+    frames(2);
+}
 
 // --- The stick's body --------------------------------------------------------------------------
 
@@ -276,6 +287,36 @@ TEST_F(CourseTest, GameTimeFreezesAtTheGoalLineAndTheStickGlidesToTheMarker) {
     EXPECT_EQ(w->calculateFinalScore(true), 2000);
 }
 
+TEST_F(CourseTest, CrashDuringTheGlideStillFailsThePlay) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{200, 270});
+    w->getPlayer()->setRotateSpeed(0.0f);
+    setGoal(Vec2{100, 300}, Vec2{300, 300}, 1000);
+    w->getPlayer()->setGoalPoint(Vec2{200, 400});
+    addBorder(Vec2{100, 330}, Vec2{300, 330});  // across the glide
+    w->start();
+    ASSERT_TRUE(w->processPlayerMove(Vec2{0, 6}));
+    ASSERT_EQ(w->getStatus(), WorldStatus::GoalRun);
+    EXPECT_GT(framesUntil([&] { return w->getStatus() == WorldStatus::Failed; }, 60), 0);
+    EXPECT_EQ(w->getPlayer()->getStatus(), PlayerSprite::Status::Crashed);
+}
+
+TEST_F(CourseTest, GlideEndsSpinningSixTimesFasterInWhicheverDirectionItHad) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{200, 276});
+    setGoal(Vec2{100, 300}, Vec2{300, 300}, 1000);
+    w->getPlayer()->setGoalPoint(Vec2{200, 320});
+    w->getPlayer()->setRotateSpeed(-60.0f);
+    w->activateItem(ItemType::Slow);
+    w->start();
+    ASSERT_TRUE(w->processPlayerMove(Vec2{0, 2}));
+    ASSERT_GT(framesUntil([&] { return w->getStatus() == WorldStatus::Cleared; }, 60), 0);
+    EXPECT_FLOAT_EQ(w->getPlayer()->getRotateSpeed(), -360.0f);
+    const float before = w->getPlayer()->getRotation();
+    frames(60);
+    EXPECT_NEAR(w->getPlayer()->getRotation() - before, -180.0f, 1e-2f);
+}
+
 // --- Scores --------------------------------------------------------------------------------------
 
 struct GoalScoreCase {
@@ -419,6 +460,8 @@ struct EdgeCase {
     Vec2 position;  // world point of a 32 x 32 enemy; the course is not scrolled
     bool onScreen;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
 
 class CullingTest : public CourseTest, public ::testing::WithParamInterface<EdgeCase> {};
 

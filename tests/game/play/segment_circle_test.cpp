@@ -2,6 +2,8 @@
 // circle, in single precision, at and just past its boundaries.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "game/play/game_world.h"
@@ -20,6 +22,8 @@ struct SegmentCase {
     float radius;
     bool hit;
 };
+
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.what; }
 
 class SegmentCircleTest : public ::testing::TestWithParam<SegmentCase> {};
 
