@@ -51,10 +51,12 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
 };
 
+// Only what the loop started is shut: the audio player opened its own part of SDL and outlives
+// the window.
 struct SdlSession {
     ~SdlSession() {
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     SDL_Window* window = nullptr;
 };

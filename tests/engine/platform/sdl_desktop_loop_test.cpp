@@ -190,3 +190,25 @@ TEST_F(DesktopLoop, NoDisplayVariablesAndNoDriverAskedIsNoDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The audio player opens its own part of SDL before or during launch; closing the window must not
+// pull sound out from under it.
+TEST_F(DesktopLoop, ClosingTheWindowLeavesTheAudioSubsystemRunning) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    SdlDesktopLoop::Options options;
+    options.maxFrames = 1;
+    SdlDesktopLoop::Hooks hooks;
+    hooks.didFinishLaunching = [] {
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        return true;
+    };
+    EXPECT_EQ(SdlDesktopLoop::run(options, hooks), 0);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
