@@ -6,9 +6,11 @@ namespace engine {
 
 class SdlFramePacer {
 public:
-    // `interval` seconds per game frame; at most `maxFramesPerTick` frames catch up at once (after
-    // a stall the game slows down rather than running many frames blind).
-    explicit SdlFramePacer(double interval = 1.0 / 60.0, int maxFramesPerTick = 5);
+    // `interval` seconds per game frame; at most `maxFramesPerTick` frames catch up at once (a slow
+    // machine slows the game down rather than running many frames blind). A gap longer than
+    // `stallSeconds` (a modal message box, a dragged window, a debugger) is no lag to make up: it
+    // gives one frame and the time is forgotten.
+    explicit SdlFramePacer(double interval = 1.0 / 60.0, int maxFramesPerTick = 5, double stallSeconds = 0.25);
 
     // Adds `elapsedSeconds` of real time (negative or not-a-number counts as none) and returns how
     // many game frames are due now.
@@ -25,6 +27,7 @@ public:
 private:
     double interval_;
     int maxFramesPerTick_;
+    double stallSeconds_;
     double accumulated_ = 0;
 };
 

@@ -37,11 +37,19 @@ TEST(SdlFramePacer, FastTicksRunNoFrameUntilOneIsDue) {
     EXPECT_EQ(pacer.advance(1.0 / 144.0), 1);
 }
 
-TEST(SdlFramePacer, AStallCatchesUpAtMostTheCapAndDropsTheRest) {
+TEST(SdlFramePacer, LagCatchesUpAtMostTheCapAndDropsTheRest) {
     engine::SdlFramePacer pacer(1.0 / 60.0, 5);
     EXPECT_EQ(pacer.advance(3.0 / 60.0), 3);
-    EXPECT_EQ(pacer.advance(2.0), 5);
+    EXPECT_EQ(pacer.advance(0.2), 5);  // 12 frames behind
     EXPECT_EQ(pacer.advance(0.0), 0);  // the backlog is gone, not spread over later ticks
+    EXPECT_NEAR(pacer.timeUntilNextFrame(), 1.0 / 60.0, 1e-12);
+}
+
+TEST(SdlFramePacer, AStallGivesOneFrameAndIsForgotten) {
+    engine::SdlFramePacer pacer(1.0 / 60.0, 5, 0.25);
+    pacer.advance(0.01);
+    EXPECT_EQ(pacer.advance(3.0), 1);
+    EXPECT_EQ(pacer.advance(0.0), 0);
     EXPECT_NEAR(pacer.timeUntilNextFrame(), 1.0 / 60.0, 1e-12);
 }
 
