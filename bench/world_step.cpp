@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine/assets/physics_shape_cache.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/null_audio_engine.h"
@@ -132,6 +134,12 @@ Vec2 placeFor(Lcg& random, bool onScreen, float clearance) {
     }
 }
 
+// The game's body definitions, when the build has generated them; circles otherwise.
+bool loadBodyDefinitions() {
+    return engine::PhysicsShapeCache::getInstance()->addShapesWithFile(
+        std::string(PELMORA_RESOURCE_DIR) + "/data/enemy.plist", 2.0f);
+}
+
 EnemySprite* addEnemy(GameWorld* world, EnemySprite* enemy, int type, const Vec2& p, float radius) {
     if (type != EnemySprite::Type11) enemy->setupType(type);
     b2Body* body = ObstacleBody::createStatic(world->getB2World(), p, enemy);
@@ -139,7 +147,15 @@ EnemySprite* addEnemy(GameWorld* world, EnemySprite* enemy, int type, const Vec2
     world->addChild(enemy, 10, 10);
     enemy->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     enemy->setPosition(p);
-    ObstacleBody::addCircle(body, radius / 32.0f);
+    char shape[32];
+    std::snprintf(shape, sizeof shape, "main_enemy_%d", type);
+    engine::PhysicsShapeCache* shapes = engine::PhysicsShapeCache::getInstance();
+    if (shapes->hasShape(shape)) {
+        shapes->addFixturesToBody(body, shape, 0.5f);
+        ObstacleBody::applyObstacleFilter(body, true);
+    } else {
+        ObstacleBody::addCircle(body, radius / 32.0f);
+    }
     return enemy;
 }
 
@@ -247,6 +263,7 @@ Course makeCourse() {
     director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FixedWidth);
     engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());
     addFrames();
+    loadBodyDefinitions();
     Course course;
     course.scene = engine::Scene::create();
     director->runWithScene(course.scene);
@@ -274,6 +291,7 @@ void reportCourse(benchmark::State& state, GameWorld* world) {
     state.counters["released"] = static_cast<double>(world->getEnemy8().size());
     state.counters["stick_hp"] = world->getPlayer()->getHpComp()->getCurrentHP();
     state.counters["playing"] = world->getStatus() == WorldStatus::Playing;
+    state.counters["shaped"] = engine::PhysicsShapeCache::getInstance()->hasShape("main_enemy_2");
 }
 
 // The world's own step, as the game layer calls it once a frame.
