@@ -155,9 +155,28 @@ void SelectStageLayer::showStage(int first, int last) {
     const float H = win.height;
     const Platform platform = getTargetPlatform();
 
+    // The arrows stand beside the heading, so they are made first: a heading too wide to leave
+    // them room on the screen is drawn smaller rather than pushing them off its edges.
+    for (int tag : {kTagLeftMenu, kTagRightMenu}) {
+        if (engine::Node* old = getChildByTag(tag)) old->removeFromParentAndCleanup(true);
+    }
+    engine::MenuItemSprite* leftArrow =
+        greyFrameButton("main_select_left.png", [this](engine::Ref* sender) { tapLeft(sender); });
+    engine::MenuItemSprite* rightArrow =
+        greyFrameButton("main_select_right.png", [this](engine::Ref* sender) { tapRight(sender); });
+    float arrowWidth = 0;
+    for (engine::MenuItemSprite* arrow : {leftArrow, rightArrow}) {
+        if (!arrow) continue;
+        arrow->setScale(factors_.arrowScale);
+        arrowWidth = std::max(arrowWidth, arrow->getBoundingBox().size.width);
+    }
+
     // 1. Heading placement.
     headingBox_ = engine::Rect();
     if (engine::Node* heading = getChildByTag(kTagHeading)) {
+        const float room = W - 2 * (arrowWidth + 20 + kArrowEdgeMargin);
+        const float width = heading->getContentSize().width * factors_.headingScale;
+        heading->setScale(width > room && room > 0 ? factors_.headingScale * room / width : factors_.headingScale);
         const float h = heading->getBoundingBox().size.height;
         const float y = GameViewHelper::isAspectRatioWidePortrait() ? 0.96f * H - h / 2 - 7 : 0.92f * H - h / 2 - 7;
         heading->setPosition(engine::Vec2(W / 2, y));
@@ -224,16 +243,8 @@ void SelectStageLayer::showStage(int first, int last) {
     }
 
     // 5. Arrows beside the heading.
-    for (int tag : {kTagLeftMenu, kTagRightMenu}) {
-        if (engine::Node* old = getChildByTag(tag)) old->removeFromParentAndCleanup(true);
-    }
-    engine::MenuItemSprite* leftArrow =
-        greyFrameButton("main_select_left.png", [this](engine::Ref* sender) { tapLeft(sender); });
-    engine::MenuItemSprite* rightArrow =
-        greyFrameButton("main_select_right.png", [this](engine::Ref* sender) { tapRight(sender); });
     const float arrowY = factors_.arrowHeightFactor * H - headingBox_.size.height / 2 - 10.5f;
     if (leftArrow) {
-        leftArrow->setScale(factors_.arrowScale);
         const float wL = leftArrow->getBoundingBox().size.width;
         const float x = std::max(headingBox_.getMinX() - wL / 2 - 20, wL / 2 + kArrowEdgeMargin);
         engine::Menu* menu = engine::Menu::create();
@@ -242,7 +253,6 @@ void SelectStageLayer::showStage(int first, int last) {
         addChild(menu, kTagLeftMenu, kTagLeftMenu);
     }
     if (rightArrow) {
-        rightArrow->setScale(factors_.arrowScale);
         const float wR = rightArrow->getBoundingBox().size.width;
         const float x = std::min(headingBox_.getMaxX() + wR / 2 + 20, W - wR / 2 - kArrowEdgeMargin);
         engine::Menu* menu = engine::Menu::create();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,9 +101,9 @@ protected:
         files->reset();
         files->setResourceRoot(PELMORA_RESOURCE_DIR);
         files->setSearchPaths(kSearchPaths);
-        prefsPath_ = fs::temp_directory_path() /
-                     ("pelmora_screensA_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(testName.begin(), testName.end(), '/', '_');  // parameterised names
+        prefsPath_ = fs::temp_directory_path() / ("pelmora_screens_" + std::to_string(::getpid()) + "_" + testName);
         fs::remove(prefsPath_);
         engine::PreferenceStore::destroyInstance();
         engine::PreferenceStore::setSharedFilePath(prefsPath_.string());
