@@ -10,6 +10,8 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/particle_system_quad.h"
 #include "engine/render/display_scale.h"
 #include "engine/render/null_render_backend.h"
@@ -200,4 +202,22 @@ TEST_F(ParticleTest, UnusableFilesAreRefusedWithTheFileNamed) {
         EXPECT_NE(log_.find(c.problem), std::string::npos) << c.name << ": " << log_;
     }
     EXPECT_EQ(ParticleSystemQuad::create(dir_ + "/absent.plist"), nullptr);
+}
+
+TEST_F(ParticleTest, BurstInARunningSceneStepsItselfAndLeaves) {
+    auto* director = Director::getInstance();
+    director->reset();
+    RefPtr<Scene> scene = Scene::create();
+    ParticleSystemQuad* ps = ParticleSystemQuad::create(write("scene_burst.plist", entries(burst(0))));
+    ASSERT_NE(ps, nullptr);
+    ps->setAutoRemoveOnFinish(true);
+    scene->addChild(ps, 35, 35);
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60);
+    director->mainLoop(1.0f / 60);
+    EXPECT_GT(static_cast<ParticleSystem*>(scene->getChildByTag(35))->getParticleCount(), 0);
+    for (int i = 0; i < 120 && scene->getChildByTag(35); ++i) director->mainLoop(1.0f / 60);
+    EXPECT_EQ(scene->getChildByTag(35), nullptr) << "gone after its particles died";
+    director->mainLoop(1.0f / 60);
+    director->reset();
 }
