@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// An object with an intrusive reference count, born with a count of 1. `create()` functions hand
+// An object with an intrusive reference count, born with a count of 1. Counts are not atomic:
+// share Ref objects between threads only through copies of plain data. `create()` functions hand
 // it to the current autorelease pool, so a fresh object lives until the end of the frame unless
 // someone retains it (a parent node, a RefPtr, an action manager...).
 class Ref {
@@ -18,7 +19,8 @@ public:
     void retain();
     // Drops one owner; deletes the object when the count reaches zero.
     void release();
-    // Hands one reference to the current autorelease pool, which releases it when drained.
+    // Hands one reference to the current autorelease pool, which releases it when drained (main
+    // thread only: pools belong to the frame loop).
     Ref* autorelease();
     // Current number of owners (pool entries included).
     unsigned getReferenceCount() const { return referenceCount_; }
