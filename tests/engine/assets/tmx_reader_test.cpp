@@ -167,6 +167,23 @@ TEST(TMXReader, AMapResavedByTiledReadsTheSame) {
     EXPECT_EQ(Value(resaved.value().properties), Value(original.properties));
 }
 
+TEST(TMXReader, TileLayersOfEveryEncodingAreSkippedUnread) {
+    // Tile data the game never draws: even damaged data must not stop the objects being read.
+    const char* xml = R"(<map width="2" height="2" tilewidth="8" tileheight="8" infinite="1">
+        <layer id="1" name="csv" width="2" height="2"><data encoding="csv">1,2,x,</data></layer>
+        <layer id="2" name="b64" width="2" height="2"><data encoding="base64">!!notbase64</data></layer>
+        <layer id="3" name="gz" width="2" height="2"><data encoding="base64" compression="gzip">H4sI</data></layer>
+        <layer id="4" name="zstd" width="2" height="2"><data encoding="base64" compression="zstd">KLUv</data></layer>
+        <layer id="5" name="inf" width="2" height="2"><data encoding="csv"><chunk x="0" y="0" width="16" height="16">1</chunk></data></layer>
+        <layer id="6" name="xml" width="2" height="2"><data><tile gid="1"/><tile/></data></layer>
+        <imagelayer id="7" name="img"><image source="missing.png"/></imagelayer>
+        <objectgroup name="g"><object name="o" x="1" y="2" width="3" height="4"/></objectgroup></map>)";
+    auto result = TMXReader::parse(xml, "layers.tmx", 1);
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_EQ(result.value().objectGroups.size(), 1u);
+    EXPECT_FLOAT_EQ(result.value().objectGroups[0].getObject("o").at("y").asFloat(), 16 - 2 - 4);
+}
+
 TEST(TMXReader, PropertiesReplaceAttributeKeysTheyShare) {
     const char* xml = R"(<map width="1" height="1" tilewidth="8" tileheight="8">
         <objectgroup name="g"><object name="a" x="1" y="1">
