@@ -70,6 +70,11 @@ GameWorld::~GameWorld() {
     // children, released by the base) must not reach for them.
     for (engine::Node* child : getChildren()) {
         if (auto* enemy = dynamic_cast<EnemySprite*>(child)) enemy->setB2Body(nullptr);
+        if (auto* gate = dynamic_cast<GateSprite*>(child)) gate->setB2FixtureStick(nullptr);
+        if (auto* stamp = dynamic_cast<StampSprite*>(child)) {
+            stamp->setB2BodyA(nullptr);
+            stamp->setB2BodyB(nullptr);
+        }
     }
     if (player_) player_->setB2Body(nullptr);
 }

@@ -271,5 +271,27 @@ TEST_F(StampTest, OpenDistanceInsideAHalfSnapsToTheTouchingPositionAtOnce) {
     EXPECT_EQ(stamp->getSpriteA()->getPosition(), (Vec2{0, 32}));
 }
 
+TEST_F(StampTest, GateAndStampOutlivingTheirCourseNoLongerReachForItsPhysics) {
+    GameWorld* w = stillWorld();
+    engine::RefPtr<StampSprite> stamp = placeStamp(w, Vec2{160, 240});
+    engine::RefPtr<GateSprite> gate = GateSprite::create();
+    b2Body* body = ObstacleBody::createStatic(w->getB2World(), Vec2{100, 100}, gate);
+    gate->setB2Body(body);
+    gate->setB2FixtureStick(ObstacleBody::addBox(body, 0.3f, 0.3f));
+    w->addChild(gate, 12, 12);
+    gate->setGrowSpeed(60);
+    gate->setMaxStickHeight(100);
+
+    world->removeFromParent();
+    world = nullptr;
+    frames(1);  // the frame's pool lets go as well: the course goes, with its physics
+    EXPECT_EQ(stamp->getB2Body(), nullptr);
+    EXPECT_EQ(stamp->getB2BodyA(), nullptr);
+    EXPECT_EQ(gate->getB2FixtureStick(), nullptr);
+    stamp->update(kFrame);
+    gate->update(kFrame);
+    EXPECT_EQ(gate->getB2FixtureStick(), nullptr);
+}
+
 }  // namespace
 }  // namespace pelmora
