@@ -3,7 +3,11 @@
 
 #include "engine/actions/actions.h"
 #include "engine/core/component.h"
+#include "engine/core/layer_color.h"
 #include "engine/core/scheduler.h"
+#include "engine/render/null_render_backend.h"
+
+#include <algorithm>
 
 namespace coretest {
 namespace {
@@ -173,6 +177,48 @@ TEST_F(NodeTest, ChildAddedToARunningParentEntersAtOnce) {
     journal.clear();
     scene->addChild(JournalNode::create(&journal, "late"));
     EXPECT_EQ(journal, (Journal{"late:enter", "late:enterDone"}));
+}
+
+}  // namespace
+}  // namespace coretest
+
+namespace coretest {
+namespace {
+
+class LayerColorTest : public EngineTest {};
+
+TEST_F(LayerColorTest, FillsItsBoxWithTheDisplayedColourInWorldSpace) {
+    engine::NullRenderBackend backend;
+    backend.setRecordVertices(true);
+    engine::Renderer renderer(&backend);
+    director()->setRenderer(&renderer);
+    auto* scene = engine::Scene::create();
+    auto* parent = engine::Node::create();
+    parent->setPosition(100, 200);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(128);
+    auto* layer = engine::LayerColor::create(engine::Color4B(10, 20, 30, 255), 40, 30);
+    parent->addChild(layer);
+    scene->addChild(parent);
+    director()->runWithScene(scene);
+    frames(1);
+
+    ASSERT_EQ(backend.getDrawCount(), 1u);
+    const auto& vertices = backend.getDraws()[0].vertices;
+    ASSERT_EQ(vertices.size(), 6u);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const auto& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+        EXPECT_EQ(v.color, engine::Color4B(10, 20, 30, 128));
+    }
+    EXPECT_EQ(engine::Rect(minX, minY, maxX - minX, maxY - minY), engine::Rect(100, 200, 40, 30));
+
+    layer->setOpacity(0);  // nothing to draw
+    frames(1);
+    EXPECT_EQ(backend.getDrawCount(), 0u);
 }
 
 }  // namespace
