@@ -275,7 +275,9 @@ TEST(TMXReaderContent, EveryCommittedMapReads) {
         for (const auto& group : result.value().objectGroups) {
             for (const Value& object : group.getObjects()) {
                 auto it = object.asValueMap().find("polylinePoints");
-                if (it != object.asValueMap().end()) EXPECT_FALSE(it->second.asValueVector().empty()) << entry.path();
+                if (it != object.asValueMap().end()) {
+                    EXPECT_FALSE(it->second.asValueVector().empty()) << entry.path();
+                }
             }
         }
     }
