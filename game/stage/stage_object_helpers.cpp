@@ -1,0 +1,103 @@
+// Stage-map object values: typed lookups, rectangles, polyline points and name splitting.
+#include "game/stage/stage_object_helpers.h"
+
+#include <cfloat>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/director.h"
+
+namespace pelmora {
+
+namespace {
+
+const engine::Value* find(const engine::ValueMap& object, const std::string& key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &it->second;
+}
+
+const engine::Value& required(const engine::ValueMap& object, const std::string& key, const char* what) {
+    const engine::Value* value = find(object, key);
+    if (!value) throw std::out_of_range(std::string(what) + " has no \"" + key + "\"");
+    return *value;
+}
+
+}  // namespace
+
+engine::Rect getRectFromProperty(const engine::ValueMap& object) {
+    const float x = required(object, "x", "the object").asFloat();
+    const float y = required(object, "y", "the object").asFloat();
+    const float width = required(object, "width", "the object").asFloat();
+    const float height = required(object, "height", "the object").asFloat();
+    return engine::Rect(x, y, width, height);
+}
+
+float getObjectsFloatValue(const engine::ValueMap& object, const std::string& key, float defaultValue) {
+    const engine::Value* value = find(object, key);
+    return value ? value->asFloat() : defaultValue;
+}
+
+int getObjectsIntValue(const engine::ValueMap& object, const std::string& key, int defaultValue) {
+    const engine::Value* value = find(object, key);
+    return value ? value->asInt() : defaultValue;
+}
+
+std::string getObjectStringValue(const engine::ValueMap& object, const std::string& key,
+                                 const std::string& defaultValue) {
+    const engine::Value* value = find(object, key);
+    return value ? value->asString() : defaultValue;
+}
+
+bool getObjectsBoolValue(const engine::ValueMap& object, const std::string& key, bool defaultValue) {
+    const engine::Value* value = find(object, key);
+    if (!value) return defaultValue;
+    // Maps hold properties as texts; a map built in code may carry a real boolean.
+    if (value->getType() == engine::Value::Type::Boolean) return value->asBool();
+    if (value->getType() != engine::Value::Type::String) return defaultValue;
+    const std::string text = value->asString();
+    if (text == "true" || text == "True") return true;
+    if (text == "false" || text == "False") return false;
+    return defaultValue;
+}
+
+std::vector<engine::Vec2> getObjectsPolyLinePoints(const engine::ValueVector& points, const engine::Vec2& origin) {
+    return getObjectsPolyLinePoints(points, origin, engine::Director::getInstance()->getContentScaleFactor());
+}
+
+std::vector<engine::Vec2> getObjectsPolyLinePoints(const engine::ValueVector& points, const engine::Vec2& origin,
+                                                   float contentScaleFactor) {
+    const float s = contentScaleFactor;
+    std::vector<engine::Vec2> result;
+    result.reserve(points.size());
+    for (const engine::Value& entry : points) {
+        if (entry.getType() != engine::Value::Type::Map) throw std::out_of_range("a polyline point is not a map");
+        const engine::ValueMap& point = entry.asValueMap();
+        const float x = required(point, "x", "a polyline point").asFloat();
+        const float y = required(point, "y", "a polyline point").asFloat();
+        // The file's offsets grow downwards, the world's y upwards.
+        const engine::Vec2 p = engine::Vec2(x / s, -y / s) + origin;
+        if (!result.empty()) {
+            const engine::Vec2& last = result.back();
+            if (std::fabs(last.x - p.x) < FLT_EPSILON && std::fabs(last.y - p.y) < FLT_EPSILON) continue;
+        }
+        result.push_back(p);
+    }
+    return result;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        const std::string::size_type end = text.find(separator, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+}  // namespace pelmora
