@@ -1,7 +1,6 @@
-// Builds the sensor bodies that obstacles stand on: a static body at a place, pointing back at its
-// node, and the circle and box fixtures of the obstacle category. The stage builder, the
-// generators and the stamps all make their bodies through here, so every obstacle meets the same
-// categories.
+// Builds the sensor bodies obstacles stand on (a static body pointing back at its node) and their
+// circle and box fixtures of the obstacle category. The stage builder, the generators and the
+// stamps all go through here, so every obstacle meets the same categories.
 #pragma once
 
 #include <box2d/box2d.h>

@@ -1,7 +1,6 @@
-// A headless play for tests: the director on a 320 x 480 window, the silent audio player, sprite
-// frames of known sizes under the names the course loads, and a running scene holding a world that
-// is stepped once per frame the way the game layer steps it. Small courses are built in code
-// through the same world and obstacle interfaces the stage builder uses.
+// A headless play for tests: a 320 x 480 window, silent audio, pictures of known sizes under the
+// names the course loads, and a running scene whose world is stepped each frame as the game layer
+// does. Small courses are built in code through the interfaces the stage builder uses.
 #pragma once
 
 #include <gtest/gtest.h>
