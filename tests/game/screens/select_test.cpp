@@ -383,3 +383,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, SelectLayout,
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// The rows of the scene flow these screens own, one after the other as a player goes: title →
+// stage select → title → stage select → play, each change a 0.8 s cross-fade, driven by taps.
+TEST_F(SelectTest, TitleSelectTitleSelectPlayRoundTrip) {
+    PrivateUserDefault::setUnlockedStage(2);
+    runScene(TitleLayer::scene());
+    auto expectFadeInto = [this](auto isTarget) {
+        frames(1);
+        auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), SceneFlow::kCrossFadeSeconds);
+        wait(SceneFlow::kCrossFadeSeconds);
+        EXPECT_TRUE(isTarget(running()));
+    };
+    auto isTitle = [](engine::Scene* s) { return dynamic_cast<TitleLayer*>(s) != nullptr; };
+    auto isSelect = [this](engine::Scene* s) {
+        select = s->getChildren().empty() ? nullptr : dynamic_cast<SelectStageLayer*>(s->getChildren()[0]);
+        return select != nullptr;
+    };
+    auto titleStart = [this] {
+        auto* title = dynamic_cast<TitleLayer*>(running());
+        return title->getChildByTag(TitleLayer::kTagMainMenu)->getChildByTag(TitleLayer::kTagStart);
+    };
+    auto backButton = [this] {
+        return select->getChildByTag(SelectStageLayer::kTagTitleMenu)->getChildByTag(SelectStageLayer::kTagTitleButton);
+    };
+
+    tap(titleStart());
+    expectFadeInto(isSelect);
+    tap(backButton());
+    expectFadeInto(isTitle);
+    tap(titleStart());
+    expectFadeInto(isSelect);
+    tap(stageButton(2));
+    expectFadeInto([](engine::Scene* s) { return dynamic_cast<TitleLayer*>(s) == nullptr && s->getChildren().empty(); });
+    EXPECT_EQ(requests.made, (std::vector<std::pair<GameMode, int>>{{GameMode::Normal, 2}}));
+    EXPECT_EQ(callsNamed("onSceneEnter"), (std::vector<std::string>{"onSceneEnter:1", "onSceneEnter:5", "onSceneEnter:1",
+                                                                     "onSceneEnter:5"}));
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying()) << "the play starts its own music";
+}
+
+}  // namespace
+}  // namespace pelmora
