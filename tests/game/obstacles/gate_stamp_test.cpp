@@ -9,6 +9,7 @@
 #include "engine/nodes/scale9_sprite.h"
 #include "game/obstacles/gate_sprite.h"
 #include "game/obstacles/stamp_sprite.h"
+#include "game/play/hp_component.h"
 #include "tests/game/play/course_fixture.h"
 
 namespace pelmora {
@@ -269,6 +270,22 @@ TEST_F(StampTest, OpenDistanceInsideAHalfSnapsToTheTouchingPositionAtOnce) {
     frames(1);
     EXPECT_EQ(stamp->getStampStatus(), StampSprite::StampClosed);
     EXPECT_EQ(stamp->getSpriteA()->getPosition(), (Vec2{0, 32}));
+}
+
+TEST_F(StampTest, ClosingHalvesHitTheStickBetweenThemAndTheStampGoesOn) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{160, 240});
+    w->getPlayer()->setRotateSpeed(0.0f);
+    StampSprite* stamp = placeStamp(w, Vec2{160, 240});
+    w->start();
+    frames(55);
+    EXPECT_EQ(w->getPlayer()->getHpComp()->getCurrentHP(), 100) << "open, the halves are clear of the stick";
+    const int hitAfter = framesUntil([&] { return w->getPlayer()->getHpComp()->getCurrentHP() <= 0; }, 30);
+    ASSERT_GT(hitAfter, 0);
+    EXPECT_TRUE(stamp->getStampStatus() == StampSprite::StampPressing ||
+                stamp->getStampStatus() == StampSprite::StampClosed);
+    // The halves are plain sprites, so nothing tells the stamp to stop.
+    EXPECT_EQ(stamp->getStatus(), EnemySprite::Alive);
 }
 
 TEST_F(StampTest, GateAndStampOutlivingTheirCourseNoLongerReachForItsPhysics) {
