@@ -1,7 +1,175 @@
-// Desktop entry point of Pelmora.
-#include <cstdio>
+// Desktop entry point of Pelmora: the command line, the host side of the desktop, then the game in a
+// window or headless, and at exit the screenshot, the report and the pending saves.
+#include <unistd.h>
 
-int main(int, char**) {
-    std::puts("Pelmora");
-    return 0;
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/assets/file_utils.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/null_audio_engine.h"
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/platform/headless_loop.h"
+#include "engine/platform/sdl_choice_box.h"
+#include "engine/platform/sdl_desktop_loop.h"
+#include "engine/platform/sdl_message_box.h"
+#include "engine/prefs/preference_store.h"
+#include "game/app/command_line.h"
+#include "game/app/game_application.h"
+#include "game/app/headless_session.h"
+#include "game/app/input_script.h"
+#include "game/app/play_launcher.h"
+#include "game/app/run_report.h"
+#include "game/app/run_report_fields.h"
+#include "game/app/screenshot.h"
+#include "game/bridge/desktop_host.h"
+#include "game/bridge/native_callbacks.h"
+#include "game/save/user_data_manager.h"
+
+namespace {
+
+using namespace pelmora;
+
+// The folder holding the running executable ("." when it cannot be told).
+std::string executableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    std::string text(path, static_cast<size_t>(n));
+    const size_t slash = text.rfind('/');
+    return slash == std::string::npos ? "." : text.substr(0, slash);
+}
+
+std::string programName(const char* argv0) {
+    std::string name = argv0 ? argv0 : "pelmora";
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void startStage(std::optional<int> stage) {
+    if (stage && !PlayLauncher::startPlay(*stage, /*crossFade=*/false)) {
+        ENGINE_LOG_WARN("--stage %d: no play can be started yet; staying on the title", *stage);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    const CommandLine::Result parsed = CommandLine::parse(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), parsed.error.c_str());
+        return 2;
+    }
+    const CommandLineOptions& options = parsed.options;
+    if (options.showHelp) {
+        std::fputs(CommandLine::helpText(program).c_str(), stdout);
+        return 0;
+    }
+
+    // Files: the resource root and the writable directory.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string resources =
+        options.resourceDir.empty() ? executableDirectory() + "/resources" : options.resourceDir;
+    if (!engine::FileUtils::isDirectoryExist(resources)) {
+        std::fprintf(stderr, "%s: no resource folder at %s (see --resources)\n", program.c_str(), resources.c_str());
+        return 1;
+    }
+    files->setResourceRoot(resources);
+    if (!options.writableDir.empty()) files->setWritablePath(options.writableDir);
+    const std::string writable = files->getWritablePath();
+    if (writable.empty() || !engine::FileUtils::isDirectoryExist(writable)) {
+        std::fprintf(stderr, "%s: no writable folder (see --writable)\n", program.c_str());
+        return 1;
+    }
+
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        InputScript::Result loaded = InputScript::load(options.inputFile);
+        if (!loaded.ok()) {
+            for (const std::string& error : loaded.errors) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+            return 2;
+        }
+        if (!options.headless) {
+            std::fprintf(stderr, "%s: --input plays a script in --headless runs only\n", program.c_str());
+            return 2;
+        }
+        script = std::move(loaded.script);
+    }
+
+    // Headless: no sound device and no dialogs (boxes go to the log, videos wait for the script).
+    if (options.headless) {
+        engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());
+        engine::setMessageBoxHandler([](const std::string& title, const std::string& message) {
+            ENGINE_LOG_INFO("message box: %s: %s", title.c_str(), message.c_str());
+        });
+        engine::setChoiceBoxHandler([](const std::string&, const std::string&, const std::vector<std::string>&) {
+            return std::optional<int>();
+        });
+    }
+
+    // The host side of the desktop.
+    bridge::registerNativeCallbacks();
+    bridge::DesktopHost::Options hostOptions;
+    hostOptions.writableDir = writable;
+    hostOptions.headless = options.headless;
+    hostOptions.askVideo = [](const std::string& title, const std::string& message) -> std::optional<bool> {
+        const std::optional<int> choice = engine::showChoiceBox(title, message, {"watched", "skipped"});
+        if (!choice) return std::nullopt;
+        return *choice == 0;
+    };
+    hostOptions.showMessage = [](const std::string& title, const std::string& message) {
+        engine::showMessageBox(title, message);
+    };
+    bridge::DesktopHost host(std::move(hostOptions));
+    host.install();
+
+    RunReportFields::registerSavedState(options.stage);
+
+    GameApplication application;
+    int exitCode = 0;
+    long long frames = 0;
+    if (options.headless) {
+        engine::HeadlessLoop loop(engine::Size(static_cast<float>(options.frameWidth),
+                                               static_cast<float>(options.frameHeight)));
+        if (!loop.launch(application)) {
+            std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
+            return 1;
+        }
+        startStage(options.stage);
+        HeadlessSession session(loop, application, std::move(script),
+                                {[&host](bool watched) { host.reportVideo(watched); }});
+        frames = session.run(options.frames);
+    } else {
+        engine::SdlDesktopLoop::Options loopOptions;
+        loopOptions.frame = {options.frameWidth, options.frameHeight};
+        loopOptions.title = GameApplication::kViewName;
+        if (options.frames) loopOptions.maxFrames = *options.frames;
+        engine::SdlDesktopLoop::Hooks hooks;
+        hooks.didFinishLaunching = [&] {
+            if (!application.launch()) return false;
+            startStage(options.stage);
+            return true;
+        };
+        hooks.didEnterBackground = [&] { application.enterBackground(); };
+        hooks.willEnterForeground = [&] { application.enterForeground(); };
+        exitCode = engine::SdlDesktopLoop::run(loopOptions, hooks);
+        frames = static_cast<long long>(engine::Director::getInstance()->getTotalFrames());
+    }
+
+    // At exit: the picture and the report of the last frame, then everything saved.
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!options.screenshotFile.empty() && !Screenshot::write(options.screenshotFile, scene)) exitCode = exitCode ? exitCode : 1;
+    if (!options.reportFile.empty() && !RunReport::write(options.reportFile, static_cast<int>(frames), scene)) {
+        exitCode = exitCode ? exitCode : 1;
+    }
+    UserDataManager::getInstance()->flushPendingSaves();
+    engine::PreferenceStore::getInstance()->flush();
+    engine::Director::getInstance()->end();
+    return exitCode;
 }

@@ -127,7 +127,8 @@ Options:
                      ~/.local/share/pelmora)
   --headless         no window and no audio device; fixed 1/60 s frames; draws
                      only when a screenshot is asked for
-  --frames N         quit after N frames
+  --frames N         quit after N frames (headless without it: after the
+                     input script's last frame)
   --stage N          start a play of stage N (1 to 50) at once, as the stage
                      select does
   --input FILE       play a scripted input (format below)
@@ -135,7 +136,8 @@ Options:
   --report FILE      write a JSON report of the game's state at exit
   -h, --help         show this text
 
-Input script: one event a line, "FRAME EVENT ARGS"; '#' starts a comment.
+Input script (headless runs): one event a line, "FRAME EVENT ARGS"; '#' starts
+a comment. Frames count from 1 and go on while the app is in the background.
   FRAME tap X Y      finger down at FRAME, up at FRAME+1 (design points)
   FRAME down X Y     finger down
   FRAME move X Y     finger moves

@@ -145,12 +145,12 @@ engine::ValueMap RunReport::collect(int frame, engine::Node* runningScene) {
     report["frame"] = engine::Value(frame);
     report["scene"] = engine::Value(describeScene(runningScene));
     report["buttons"] = engine::Value(RunReportButtons::collect(runningScene));
+    if (runningScene) collectSources(runningScene, report);
     // Copy the list: a contributor may add or remove contributors.
     const std::vector<NamedContributor> list = contributors();
     for (const auto& c : list) {
         if (c.contributor) c.contributor(report);
     }
-    if (runningScene) collectSources(runningScene, report);
     return report;
 }
 

@@ -29,14 +29,15 @@ public:
     using Contributor = std::function<void(engine::ValueMap& report)>;
 
     // Adds a contributor; one of the same name is replaced. Contributors run in the order they were
-    // first added, after the built-in fields, so they may also replace those.
+    // first added, after the built-in fields and the scene's sources, so they may read (and replace)
+    // what those reported.
     static void addContributor(const std::string& name, Contributor contributor);
     static void removeContributor(const std::string& name);
     static std::vector<std::string> getContributorNames();
 
     // The report: "frame", "scene" (the running scene's class name), "buttons" (every visible menu
-    // item of the scene: "frame", "x", "y", "w", "h", "enabled"), then the contributors, then every
-    // RunReportSource in the scene, in drawing order.
+    // item of the scene: "frame", "x", "y", "w", "h", "enabled"), then every RunReportSource in the
+    // scene in drawing order, then the contributors.
     static engine::ValueMap collect(int frame, engine::Node* runningScene);
 
     // JSON text with keys in sorted order, so that reports of two runs compare line by line.

@@ -1,0 +1,212 @@
+// The application object: launch steps for several device frames, and the background/foreground
+// moves in each phase of the game (title, play waiting for its tap, running play, counting up, over).
+#include "game/app/game_application.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/audio/null_audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/host/desktop_host.h"
+#include "engine/host/host_call_service.h"
+#include "engine/platform/headless_loop.h"
+#include "engine/prefs/preference_store.h"
+#include "game/app/placeholder_title.h"
+#include "game/app/play_scene_control.h"
+#include "game/app/run_report.h"
+#include "game/app/sound_manager.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakePlayScene : public engine::Scene, public PlaySceneControl {
+public:
+    static FakePlayScene* create(bool started, bool over) {
+        auto* scene = new FakePlayScene();
+        scene->init();
+        scene->started = started;
+        scene->over = over;
+        scene->autorelease();
+        return scene;
+    }
+    bool getIsGameStart() const override { return started; }
+    bool getIsGameOver() const override { return over; }
+    void pauseGame(bool playSound) override { pauses.push_back(playSound); }
+
+    bool started = false;
+    bool over = false;
+    std::vector<bool> pauses;
+};
+
+class GameApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->reset();
+        engine::FileUtils::getInstance()->setResourceRoot(PELMORA_RESOURCE_DIR);
+        prefs = fs::temp_directory_path() / ("pelmora_app_" + std::to_string(::getpid()));
+        engine::PreferenceStore::setSharedFilePath(prefs.string());
+        auto null = std::make_unique<engine::NullAudioEngine>();
+        audio = null.get();
+        engine::AudioEngine::setInstance(std::move(null));
+        SoundManager::destroyInstance();
+        host = std::make_shared<engine::DesktopHost>();
+        host->registerStaticMethod("Pelmora/Pelmora", "setWindowSize", "(FF)V", [this](const engine::HostArguments& a) {
+            reported.emplace_back(a.getFloat(0), a.getFloat(1));
+            return engine::HostValue{};
+        });
+        engine::HostCallService::getInstance().setHost(host);
+    }
+    void TearDown() override {
+        loop.reset();
+        app.reset();
+        engine::HostCallService::getInstance().setHost(nullptr);
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SoundManager::destroyInstance();
+        engine::AudioEngine::setInstance(nullptr);
+        engine::PreferenceStore::destroyInstance();
+        engine::FileUtils::getInstance()->reset();
+        fs::remove(prefs);
+    }
+
+    void launch(float fw = 640, float fh = 960) {
+        loop = std::make_unique<engine::HeadlessLoop>(engine::Size(fw, fh));
+        app = std::make_unique<GameApplication>();
+        ASSERT_TRUE(loop->launch(*app));
+        loop->runFrames(1);
+    }
+
+    fs::path prefs;
+    engine::NullAudioEngine* audio = nullptr;
+    std::shared_ptr<engine::DesktopHost> host;
+    std::vector<std::pair<float, float>> reported;
+    std::unique_ptr<engine::HeadlessLoop> loop;
+    std::unique_ptr<GameApplication> app;
+};
+
+struct FrameCase {
+    float fw, fh;
+    float designW, designH;
+    float winW, winH;
+};
+
+class GameApplicationLaunch : public GameApplicationTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(GameApplicationLaunch, SetsResolutionAndReportsTheWindow) {
+    const FrameCase& c = GetParam();
+    launch(c.fw, c.fh);
+    engine::Director* d = engine::Director::getInstance();
+    EXPECT_EQ(d->getDesignResolutionSize(), engine::Size(c.designW, c.designH));
+    EXPECT_EQ(d->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(d->getContentScaleFactor(), 2.0f);
+    EXPECT_EQ(d->getWinSize(), engine::Size(c.winW, c.winH));
+    EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60.0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], std::make_pair(c.winW, c.winH));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, GameApplicationLaunch,
+                         ::testing::Values(FrameCase{1080, 1920, 320, 480, 320, 569},
+                                           FrameCase{1536, 2048, 320, 480, 320, 427},
+                                           FrameCase{640, 960, 320, 480, 320, 480},
+                                           FrameCase{960, 640, 480, 320, 480, 320},
+                                           FrameCase{800, 800, 480, 320, 480, 480}));
+
+TEST_F(GameApplicationTest, LaunchLoadsPathsSoundsSheetsAndRunsTheTitle) {
+    launch();
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().size(), 5u);
+    for (const std::string& music : GameApplication::getPreloadedMusic()) {
+        EXPECT_EQ(audio->getPreloadedMusic().count(music), 1u) << music;
+    }
+    std::vector<std::string> effects;
+    for (const auto& call : audio->getCalls()) {
+        if (call.operation == "preloadEffect") effects.push_back(call.file);
+    }
+    EXPECT_EQ(effects, GameApplication::getPreloadedEffects());  // in launch order
+    for (const std::string& sheet : GameApplication::getSpriteSheets()) {
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(RunReport::describeScene(running), "PlaceholderTitleLayer");
+    EXPECT_EQ(audio->getCurrentMusic(), "BGM_Title.mp3");
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // The title's start button is reported for scripts to tap.
+    const auto buttons = RunReport::collect(1, running).at("buttons").asValueVector();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].asValueMap().at("frame").asString(), "title_btn_start.png");
+}
+
+TEST_F(GameApplicationTest, BackgroundOnTheTitleResumesTheMusicOnReturn) {
+    launch();
+    engine::Director* d = engine::Director::getInstance();
+    loop->enterBackground(*app);
+    EXPECT_TRUE(d->isPaused());
+    EXPECT_FALSE(d->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    EXPECT_EQ(loop->runFrames(5), 0);  // the frame loop stands still
+    loop->enterForeground(*app);
+    EXPECT_FALSE(d->isPaused());
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(loop->runFrames(2), 2);
+}
+
+struct PhaseCase {
+    const char* phase;
+    bool started, over;
+    bool pausesThePlay;  // the pause screen comes up and the engine stays paused on return
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.phase; }
+
+class GameApplicationPlayPhase : public GameApplicationTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(GameApplicationPlayPhase, BackgroundAndForeground) {
+    const PhaseCase& c = GetParam();
+    launch();
+    FakePlayScene* play = FakePlayScene::create(c.started, c.over);
+    engine::RefPtr<FakePlayScene> keep(play);
+    engine::Director::getInstance()->replaceScene(play);
+    loop->runFrames(1);
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), play);
+    SoundManager::getInstance()->playBackgroundMusic("BGM_InGame.mp3");
+
+    loop->enterBackground(*app);
+    EXPECT_EQ(play->pauses, c.pausesThePlay ? std::vector<bool>{false} : std::vector<bool>{});
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    loop->enterForeground(*app);
+
+    engine::Director* d = engine::Director::getInstance();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(d->isPaused(), c.pausesThePlay);
+    EXPECT_EQ(audio->isBackgroundMusicPaused(), c.pausesThePlay);
+    EXPECT_EQ(play->pauses.size(), c.pausesThePlay ? 1u : 0u);  // coming back opens nothing more
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, GameApplicationPlayPhase,
+                         ::testing::Values(PhaseCase{"WaitingForTheTap", false, false, false},
+                                           PhaseCase{"RunningPlay", true, false, true},
+                                           PhaseCase{"CountingUp", true, false, true},
+                                           PhaseCase{"Over", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.phase); });
+
+TEST_F(GameApplicationTest, AnUnrelatedSceneIsNotTakenForAPlay) {
+    launch();
+    engine::Director::getInstance()->replaceScene(PlaceholderTitleLayer::scene());
+    loop->runFrames(1);
+    loop->enterBackground(*app);
+    loop->enterForeground(*app);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+}
+
+}  // namespace
+}  // namespace pelmora
