@@ -25,6 +25,10 @@ void SceneFlow::setPlaySceneFactory(PlaySceneFactory factory) { factorySlot() = 
 
 bool SceneFlow::hasPlaySceneFactory() { return static_cast<bool>(factorySlot()); }
 
+engine::Scene* SceneFlow::createPlayScene(GameMode mode, int stage) {
+    return factorySlot() ? factorySlot()(mode, stage) : nullptr;
+}
+
 void SceneFlow::replaceWithCrossFade(engine::Scene* scene, float seconds) {
     if (!scene) return;
     engine::Director* director = engine::Director::getInstance();

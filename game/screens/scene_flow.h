@@ -39,6 +39,10 @@ public:
     // reads it to show its hint again). False, with nothing changed, when the play cannot be built.
     static bool startPlay(int stage);
 
+    // A play scene of `stage` in `mode` (autoreleased) with no other step, or null when none can
+    // be built. The result screen's retry and next stage start plays this way.
+    static engine::Scene* createPlayScene(GameMode mode, int stage);
+
     // How plays are made; the play scene registers itself here at start-up.
     static void setPlaySceneFactory(PlaySceneFactory factory);
     static bool hasPlaySceneFactory();
