@@ -143,7 +143,11 @@ void Director::mainLoop() {
 void Director::mainLoop(float dt) {
     deltaTime_ = std::max(0.0f, dt);
     if (inputPoll_) inputPoll_();
-    if (!paused_) scheduler_->update(deltaTime_);
+    if (paused_) {
+        scheduler_->runQueuedFunctions();  // messages from other threads still arrive while paused
+    } else {
+        scheduler_->update(deltaTime_);
+    }
     applyNextScene();
     if (renderer_) {
         renderer_->beginFrame();

@@ -74,12 +74,13 @@ public:
 
     // Queues a function to run on the main thread at the start of the next update; callable from any thread.
     void performFunctionInMainThread(std::function<void()> function);
+    // Runs the queued functions now (update does it first; the Director does it while paused too).
+    void runQueuedFunctions();
 
 private:
     struct UpdateEntry;
     struct TimerEntry;
 
-    void runQueuedFunctions();
     void mergePending();
     void sweepRemoved();
     UpdateEntry* findUpdate(void* target) const;

@@ -149,6 +149,12 @@ TEST_F(SchedulerTest, FunctionsQueuedFromAnotherThreadRunAtTheNextUpdate) {
     EXPECT_EQ(calls, 0);
     scheduler.update(0.0f);
     EXPECT_EQ(calls, 1);
+
+    // A paused director still delivers them.
+    director()->pause();
+    director()->getScheduler()->performFunctionInMainThread([&] { ++calls; });
+    frames(1);
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace
