@@ -5,6 +5,8 @@
 #include "engine/core/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/application.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -14,7 +16,24 @@ HeadlessLoop::HeadlessLoop(Size framePixels) {
     director->setInputPoll([this] { pollInput(); });
 }
 
-HeadlessLoop::~HeadlessLoop() { Director::getInstance()->setInputPoll(nullptr); }
+HeadlessLoop::~HeadlessLoop() {
+    Director* director = Director::getInstance();
+    director->setInputPoll(nullptr);
+    if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+}
+
+void HeadlessLoop::setDrawing(bool enabled) {
+    Director* director = Director::getInstance();
+    if (enabled && !renderer_) {
+        backend_ = std::make_unique<NullRenderBackend>();
+        renderer_ = std::make_unique<Renderer>(backend_.get());
+        director->setRenderer(renderer_.get());
+    } else if (!enabled && renderer_) {
+        if (director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+        renderer_.reset();
+        backend_.reset();
+    }
+}
 
 bool HeadlessLoop::launch(Application& application) { return application.launch(); }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
@@ -16,6 +17,8 @@
 namespace engine {
 
 class Application;
+class NullRenderBackend;
+class Renderer;
 
 // Frames are numbered from 1 in the order this loop runs them. Input scheduled for frame N is
 // dispatched in frame N's input step, before the scheduler runs. While the Director's animation
@@ -50,6 +53,12 @@ public:
     // Injected input not yet dispatched.
     std::size_t getPendingInputCount() const;
 
+    // Draws every frame into a renderer over a counting null backend (on), or not at all (off,
+    // the default), so headless runs can exercise the drawing code too.
+    void setDrawing(bool enabled);
+    // The counting backend while drawing is on, else null.
+    NullRenderBackend* getNullBackend() const { return backend_.get(); }
+
     // The app goes to the background / comes back now (between frames).
     void enterBackground(Application& application);
     void enterForeground(Application& application);
@@ -71,6 +80,8 @@ private:
     std::multimap<long long, TouchInput> touches_;
     std::multimap<long long, KeyInput> keys_;
     std::map<int, RefPtr<Touch>> live_;
+    std::unique_ptr<NullRenderBackend> backend_;
+    std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace engine

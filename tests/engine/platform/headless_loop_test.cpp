@@ -13,6 +13,7 @@
 #include "engine/input/event_listener_keyboard.h"
 #include "engine/input/event_listener_touch_one_by_one.h"
 #include "engine/platform/application.h"
+#include "engine/render/null_render_backend.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ TEST_F(HeadlessLoopTest, LaunchesOnceAndLaysOutForTheFrame) {
     EXPECT_TRUE(loop.launch(app));
     EXPECT_EQ(app.launches, 1);
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(320, 569));
+    loop.setDrawing(true);
     loop.runFrames(1);
+    EXPECT_EQ(loop.getNullBackend()->getFrameCount(), 1u);
     ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getContentSize(), Size(320, 569));
 }
