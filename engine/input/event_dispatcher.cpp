@@ -144,14 +144,15 @@ std::size_t EventDispatcher::getListenerCount() const {
     return count;
 }
 
-bool EventDispatcher::isListenerReady(const EventListener* listener) const {
+bool EventDispatcher::isListenerReady(const EventListener* listener, const DrawRanks& ranks) {
     if (!listener->registered_ || !listener->enabled_) return false;
     const Node* node = listener->node_;
     if (!node) return true;
-    return node->isRunning() && !node->isPaused() && drawOrder_.count(node) != 0;
+    return node->isRunning() && !node->isPaused() && ranks.count(node) != 0;
 }
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type, const std::string* customName) {
+std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type, const std::string* customName,
+                                                             DrawRanks& ranks) const {
     std::vector<EventListener*> chosen;
     bool anySceneGraph = false;
     for (auto& l : listeners_) {
@@ -160,22 +161,22 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
         chosen.push_back(l.get());
         anySceneGraph = anySceneGraph || l->node_;
     }
-    drawOrder_.clear();
+    ranks.clear();
     if (anySceneGraph) {
         int next = 0;
         if (Scene* running = Director::getInstance()->getRunningScene()) {
             if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
                 // Both scenes are on screen during a transition, the outgoing one below.
-                if (Scene* out = transition->getOutScene()) rankInDrawOrder(out, drawOrder_, next);
-                if (Scene* in = transition->getInScene()) rankInDrawOrder(in, drawOrder_, next);
+                if (Scene* out = transition->getOutScene()) rankInDrawOrder(out, ranks, next);
+                if (Scene* in = transition->getInScene()) rankInDrawOrder(in, ranks, next);
             }
-            rankInDrawOrder(running, drawOrder_, next);
+            rankInDrawOrder(running, ranks, next);
         }
     }
     auto bucket = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : (l->fixedPriority_ == 0 ? 1 : 2); };
-    auto rank = [this](const EventListener* l) {
-        auto it = drawOrder_.find(l->node_);
-        return it == drawOrder_.end() ? -1 : it->second;
+    auto rank = [&ranks](const EventListener* l) {
+        auto it = ranks.find(l->node_);
+        return it == ranks.end() ? -1 : it->second;
     };
     std::sort(chosen.begin(), chosen.end(), [&](const EventListener* a, const EventListener* b) {
         int ba = bucket(a), bb = bucket(b);
@@ -234,15 +235,16 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     }
 
     ++dispatching_;
+    DrawRanks ranks;
     std::vector<RefPtr<EventListener>> oneByOne;
-    for (EventListener* l : sortedListeners(EventListener::Type::TouchOneByOne, nullptr)) oneByOne.emplace_back(l);
+    for (EventListener* l : sortedListeners(EventListener::Type::TouchOneByOne, nullptr, ranks)) oneByOne.emplace_back(l);
     std::vector<Touch*> unswallowed;
     for (Touch* touch : event->getTouches()) {
         bool swallowed = false;
         for (auto& base : oneByOne) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base.get());
             const int id = touch->getId();
-            if (!isListenerReady(l)) {
+            if (!isListenerReady(l, ranks)) {
                 // A claimer that can no longer hear must not hold the touch for ever.
                 if (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled) l->unclaim(id);
                 continue;
@@ -275,10 +277,11 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
     if (!unswallowed.empty() && !event->isStopped()) {
         std::vector<RefPtr<EventListener>> allAtOnce;
-        for (EventListener* l : sortedListeners(EventListener::Type::TouchAllAtOnce, nullptr)) allAtOnce.emplace_back(l);
+        for (EventListener* l : sortedListeners(EventListener::Type::TouchAllAtOnce, nullptr, ranks))
+            allAtOnce.emplace_back(l);
         for (auto& base : allAtOnce) {
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
-            if (!isListenerReady(l)) continue;
+            if (!isListenerReady(l, ranks)) continue;
             event->setCurrentTarget(l->node_);
             auto handler = code == EventTouch::EventCode::Began   ? l->onTouchesBegan
                                   : code == EventTouch::EventCode::Moved ? l->onTouchesMoved
@@ -295,11 +298,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
     ++dispatching_;
+    DrawRanks ranks;
     std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : sortedListeners(EventListener::Type::Keyboard, nullptr)) listeners.emplace_back(l);
+    for (EventListener* l : sortedListeners(EventListener::Type::Keyboard, nullptr, ranks)) listeners.emplace_back(l);
     for (auto& base : listeners) {
         auto* l = static_cast<EventListenerKeyboard*>(base.get());
-        if (!isListenerReady(l)) continue;
+        if (!isListenerReady(l, ranks)) continue;
         event->setCurrentTarget(l->node_);
         auto handler = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
         if (handler) handler(event->getKeyCode(), event);
@@ -312,12 +316,13 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
 
 void EventDispatcher::dispatchCustomEventObject(EventCustom* event) {
     ++dispatching_;
+    DrawRanks ranks;
     std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : sortedListeners(EventListener::Type::Custom, &event->getEventName()))
+    for (EventListener* l : sortedListeners(EventListener::Type::Custom, &event->getEventName(), ranks))
         listeners.emplace_back(l);
     for (auto& base : listeners) {
         auto* l = static_cast<EventListenerCustom*>(base.get());
-        if (!isListenerReady(l)) continue;
+        if (!isListenerReady(l, ranks)) continue;
         event->setCurrentTarget(l->getAssociatedNode());
         l->invoke(event);
         if (event->isStopped()) break;

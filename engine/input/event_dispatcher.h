@@ -74,8 +74,12 @@ public:
 private:
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
-    std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* customName);
-    bool isListenerReady(const EventListener* listener) const;
+    using DrawRanks = std::unordered_map<const Node*, int>;
+    // Registered listeners of one type (and name) in dispatch order; `ranks` gets the scene-graph
+    // rank of every node of the running scene.
+    std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* customName,
+                                                DrawRanks& ranks) const;
+    static bool isListenerReady(const EventListener* listener, const DrawRanks& ranks);
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustomEventObject(EventCustom* event);
@@ -83,7 +87,6 @@ private:
 
     std::vector<RefPtr<EventListener>> listeners_;  // registered, in arrival order
     std::vector<RefPtr<EventListener>> pending_;    // added during a dispatch
-    std::unordered_map<const Node*, int> drawOrder_;  // scratch: scene-graph rank of each node
     std::unordered_map<int, Vec2> liveTouches_;        // last location of each touch not yet ended
     int dispatching_ = 0;
     bool enabled_ = true;

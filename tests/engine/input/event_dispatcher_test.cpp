@@ -189,6 +189,21 @@ TEST_F(DispatchTest, ChangesDuringDispatchApplyFromTheNextEvent) {
     EXPECT_EQ(log_, (Log{"late", "low:began+"}));
 }
 
+TEST_F(DispatchTest, AnEventSentFromAHandlerDoesNotDisturbTheOneInProgress) {
+    box("low", scene_, 0, 0, 0, false);
+    Node* high = Node::create();
+    scene_->addChild(high, 1);
+    auto* sender = EventListenerTouchOneByOne::create();
+    sender->onTouchBegan = [this](Touch*, Event*) {
+        log_.push_back("sender");
+        dispatcher()->dispatchCustomEvent("nobody_listens");
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(sender, high);
+    touch(Code::Began, 1, 10, 10);
+    EXPECT_EQ(log_, (Log{"sender", "low:began+"}));
+}
+
 TEST_F(DispatchTest, StopPropagationEndsTheDispatch) {
     box("low", scene_, 0, 0, 0, false);
     auto* stopper = EventListenerTouchOneByOne::create();
