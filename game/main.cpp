@@ -23,13 +23,13 @@
 #include "game/app/game_application.h"
 #include "game/app/headless_session.h"
 #include "game/app/input_script.h"
-#include "game/app/play_launcher.h"
 #include "game/app/run_report.h"
 #include "game/app/run_report_fields.h"
 #include "game/app/screenshot.h"
 #include "game/bridge/desktop_host.h"
 #include "game/bridge/native_callbacks.h"
 #include "game/save/user_data_manager.h"
+#include "game/screens/scene_flow.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string programName(const char* argv0) {
 }
 
 void startStage(std::optional<int> stage) {
-    if (stage && !PlayLauncher::startPlay(*stage, /*crossFade=*/false)) {
+    if (stage && !SceneFlow::startPlay(*stage)) {
         ENGINE_LOG_WARN("--stage %d: no play can be started yet; staying on the title", *stage);
     }
 }

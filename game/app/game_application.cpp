@@ -8,10 +8,10 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/app/launch_layout.h"
-#include "game/app/placeholder_title.h"
 #include "game/app/play_scene_control.h"
 #include "game/app/sound_manager.h"
 #include "game/bridge/native_interface.h"
+#include "game/screens/title_layer.h"
 
 namespace pelmora {
 
@@ -80,8 +80,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         if (!frames->addSpriteFramesWithFile(sheet)) ENGINE_LOG_ERROR("launch: sprite sheet %s not loaded", sheet.c_str());
     }
 
-    // 12. The title scene, without a transition. The placeholder stands in for the title screen.
-    director->runWithScene(PlaceholderTitleLayer::scene());
+    // 12. The title scene, without a transition.
+    director->runWithScene(TitleLayer::scene());
     return true;
 }
 

@@ -9,12 +9,15 @@
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu_item.h"
 #include "engine/ui/menu_item_sprite.h"
+#include "engine/ui/menu_item_toggle.h"
+#include "engine/render/texture2d.h"
 
 namespace pelmora {
 
 namespace {
 
-// The cached frame a sprite shows, by its content (sprites keep no frame names).
+// The cached frame a sprite shows, by its content (sprites keep no frame names); for a sprite made
+// from an image file rather than a sheet frame, the file's name.
 std::string shownFrameName(engine::Node* image) {
     auto* sprite = dynamic_cast<engine::Sprite*>(image);
     if (!sprite) return "";
@@ -22,6 +25,22 @@ std::string shownFrameName(engine::Node* image) {
     for (const std::string& name : cache->getSpriteFrameNames()) {
         if (sprite->isFrameDisplayed(cache->getSpriteFrameByName(name))) return name;
     }
+    if (const engine::Texture2D* texture = sprite->getTexture()) {
+        const std::string& file = texture->getName();
+        const size_t slash = file.rfind('/');
+        return slash == std::string::npos ? file : file.substr(slash + 1);
+    }
+    return "";
+}
+
+// What a button shows: a toggle shows its selected item.
+std::string buttonFrameName(engine::MenuItem* item) {
+    if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item)) {
+        const auto& items = toggle->getSubItems();
+        const unsigned selected = toggle->getSelectedIndex();
+        return selected < items.size() ? buttonFrameName(items[selected].get()) : std::string();
+    }
+    if (auto* spriteItem = dynamic_cast<engine::MenuItemSprite*>(item)) return shownFrameName(spriteItem->getNormalImage());
     return "";
 }
 
@@ -45,8 +64,7 @@ void walk(engine::Node* node, engine::ValueVector& out) {
     if (!node->isVisible()) return;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
         engine::ValueMap button;
-        auto* spriteItem = dynamic_cast<engine::MenuItemSprite*>(item);
-        button["frame"] = engine::Value(spriteItem ? shownFrameName(spriteItem->getNormalImage()) : std::string());
+        button["frame"] = engine::Value(buttonFrameName(item));
         const engine::Rect box = worldBox(item);
         button["x"] = engine::Value(box.origin.x);
         button["y"] = engine::Value(box.origin.y);
@@ -54,6 +72,8 @@ void walk(engine::Node* node, engine::ValueVector& out) {
         button["h"] = engine::Value(box.size.height);
         button["enabled"] = engine::Value(item->isEnabled());
         out.emplace_back(std::move(button));
+        // A toggle's items are its faces, not buttons of their own.
+        if (dynamic_cast<engine::MenuItemToggle*>(item)) return;
     }
     for (engine::Node* child : node->getChildren()) walk(child, out);
 }

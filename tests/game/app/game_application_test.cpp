@@ -16,10 +16,10 @@
 #include "engine/host/host_call_service.h"
 #include "engine/platform/headless_loop.h"
 #include "engine/prefs/preference_store.h"
-#include "game/app/placeholder_title.h"
 #include "game/app/play_scene_control.h"
 #include "game/app/run_report.h"
 #include "game/app/sound_manager.h"
+#include "game/screens/title_layer.h"
 
 namespace pelmora {
 namespace {
@@ -136,13 +136,16 @@ TEST_F(GameApplicationTest, LaunchLoadsPathsSoundsSheetsAndRunsTheTitle) {
     }
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
-    EXPECT_EQ(RunReport::describeScene(running), "PlaceholderTitleLayer");
+    EXPECT_EQ(RunReport::describeScene(running), "TitleLayer");
     EXPECT_EQ(audio->getCurrentMusic(), "BGM_Title.mp3");
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     // The title's start button is reported for scripts to tap.
-    const auto buttons = RunReport::collect(1, running).at("buttons").asValueVector();
-    ASSERT_EQ(buttons.size(), 1u);
-    EXPECT_EQ(buttons[0].asValueMap().at("frame").asString(), "title_btn_start.png");
+    bool start = false;
+    const engine::ValueMap report = RunReport::collect(1, running);
+    for (const auto& button : report.at("buttons").asValueVector()) {
+        start = start || button.asValueMap().at("frame").asString() == "title_btn_start.png";
+    }
+    EXPECT_TRUE(start);
 }
 
 TEST_F(GameApplicationTest, BackgroundOnTheTitleResumesTheMusicOnReturn) {
@@ -201,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, GameApplicationPlayPhase,
 
 TEST_F(GameApplicationTest, AnUnrelatedSceneIsNotTakenForAPlay) {
     launch();
-    engine::Director::getInstance()->replaceScene(PlaceholderTitleLayer::scene());
+    engine::Director::getInstance()->replaceScene(TitleLayer::scene());
     loop->runFrames(1);
     loop->enterBackground(*app);
     loop->enterForeground(*app);

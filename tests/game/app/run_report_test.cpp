@@ -11,6 +11,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item_sprite.h"
+#include "engine/ui/menu_item_toggle.h"
 #include "tests/game/app/test_frames.h"
 
 namespace pelmora {
@@ -112,6 +113,18 @@ TEST_F(RunReportTest, ListsVisibleButtonsWithFrameRectangleAndState) {
     const engine::ValueMap& b = buttons[1].asValueMap();
     EXPECT_EQ(b.at("frame").asString(), "title_btn_help.png");
     EXPECT_FALSE(b.at("enabled").asBool());
+}
+
+TEST_F(RunReportTest, AToggleIsOneButtonShowingItsSelectedFace) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
+        nullptr, button("title_btn_start.png"), button("title_btn_help.png"));
+    toggle->setSelectedIndex(1);
+    engine::Menu* menu = engine::Menu::create(toggle);
+    scene->addChild(menu);
+    const engine::ValueVector buttons = RunReport::collect(0, scene).at("buttons").asValueVector();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].asValueMap().at("frame").asString(), "title_btn_help.png");
 }
 
 TEST_F(RunReportTest, JsonHasSortedKeysAndReadsBack) {
