@@ -22,19 +22,23 @@ const engine::Value& required(const engine::ValueMap& object, const std::string&
     return *value;
 }
 
+// "nan" and "inf" read as numbers by the C library, but they are not decimal numbers; let through,
+// they would poison every position and body they reach.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
 }  // namespace
 
 engine::Rect getRectFromProperty(const engine::ValueMap& object) {
-    const float x = required(object, "x", "the object").asFloat();
-    const float y = required(object, "y", "the object").asFloat();
-    const float width = required(object, "width", "the object").asFloat();
-    const float height = required(object, "height", "the object").asFloat();
+    const float x = finiteOrZero(required(object, "x", "the object").asFloat());
+    const float y = finiteOrZero(required(object, "y", "the object").asFloat());
+    const float width = finiteOrZero(required(object, "width", "the object").asFloat());
+    const float height = finiteOrZero(required(object, "height", "the object").asFloat());
     return engine::Rect(x, y, width, height);
 }
 
 float getObjectsFloatValue(const engine::ValueMap& object, const std::string& key, float defaultValue) {
     const engine::Value* value = find(object, key);
-    return value ? value->asFloat() : defaultValue;
+    return value ? finiteOrZero(value->asFloat()) : defaultValue;
 }
 
 int getObjectsIntValue(const engine::ValueMap& object, const std::string& key, int defaultValue) {
@@ -72,8 +76,8 @@ std::vector<engine::Vec2> getObjectsPolyLinePoints(const engine::ValueVector& po
     for (const engine::Value& entry : points) {
         if (entry.getType() != engine::Value::Type::Map) throw std::out_of_range("a polyline point is not a map");
         const engine::ValueMap& point = entry.asValueMap();
-        const float x = required(point, "x", "a polyline point").asFloat();
-        const float y = required(point, "y", "a polyline point").asFloat();
+        const float x = finiteOrZero(required(point, "x", "a polyline point").asFloat());
+        const float y = finiteOrZero(required(point, "y", "a polyline point").asFloat());
         // The file's offsets grow downwards, the world's y upwards.
         const engine::Vec2 p = engine::Vec2(x / s, -y / s) + origin;
         if (!result.empty()) {

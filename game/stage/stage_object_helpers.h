@@ -17,7 +17,7 @@ namespace pelmora {
 engine::Rect getRectFromProperty(const engine::ValueMap& object);
 
 // The value under `key` read as a decimal number; `defaultValue` when the key is absent. Text that
-// is not a number reads as 0.
+// is not a number reads as 0, and so do "nan", "inf" and numbers too large for a float.
 float getObjectsFloatValue(const engine::ValueMap& object, const std::string& key, float defaultValue);
 // The leading decimal integer of the value; `defaultValue` when the key is absent.
 int getObjectsIntValue(const engine::ValueMap& object, const std::string& key, int defaultValue);

@@ -34,6 +34,9 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kBackgroundBatchCapacity = 29;
 constexpr float kMarkerFrameDelay = 0.15f;
 constexpr int kNoPrice = 2147483647;
+// A course a hundred screens wide and high; anything larger is not a stage but a broken map, and
+// tiling it would take the memory of the machine.
+constexpr double kMostBackgroundTiles = 100000.0;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -184,8 +187,14 @@ void WorldConstructor::constructBackground() {
     const float h = probe->getContentSize().height;
     if (w <= 0.0f || h <= 0.0f) return;
     const engine::Size size = world_->getContentSize();
-    const int columns = static_cast<int>(std::ceil(size.width / w));
-    const int rows = static_cast<int>(std::ceil(size.height / h));
+    const double columnCount = std::ceil(static_cast<double>(size.width) / w);
+    const double rowCount = std::ceil(static_cast<double>(size.height) / h);
+    if (columnCount * rowCount > kMostBackgroundTiles) {
+        throw std::out_of_range("the map is too large for a course (" + std::to_string(static_cast<long long>(size.width)) +
+                                " x " + std::to_string(static_cast<long long>(size.height)) + " points)");
+    }
+    const int columns = static_cast<int>(columnCount);
+    const int rows = static_cast<int>(rowCount);
 
     engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("main_gameimage_bg_1.png", kBackgroundBatchCapacity);
     if (!batch) {

@@ -109,6 +109,11 @@ void WorldConstructor::constructEnemy(const engine::ValueVector& objects) {
         if (!gate.count("base")) throw std::out_of_range("gate " + quoted(key) + " has no base");
         if (!gate.count("min")) throw std::out_of_range("gate " + quoted(key) + " has no stick_min");
         if (!gate.count("max")) throw std::out_of_range("gate " + quoted(key) + " has no stick_max");
+        // The stick limits are divided by the base's scale, which a base of no size makes zero.
+        const engine::Rect base = getRectFromProperty(gate.at("base").asValueMap());
+        if (!(base.size.width > 0.0f && base.size.height > 0.0f)) {
+            throw std::out_of_range("gate " + quoted(key) + " has a base of no size");
+        }
     }
     for (const auto& [key, stamp] : stamps) {
         if (!stamp.count("base")) throw std::out_of_range("stamp " + quoted(key) + " has no base");

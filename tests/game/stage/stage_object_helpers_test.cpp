@@ -65,6 +65,7 @@ TEST(StageObjectHelpers, NumbersReadTheirLeadingDecimalAndAbsentKeysGiveTheDefau
     const Case cases[] = {
         {"1.5", 1.5f, 1},     {"-3.25", -3.25f, -3}, {"42", 42.0f, 42},   {"02", 2.0f, 2},
         {"12px", 12.0f, 12},  {"abc", 0.0f, 0},      {"", 0.0f, 0},       {"2147483647", 2147483647.0f, INT_MAX},
+        {"nan", 0.0f, 0},     {"inf", 0.0f, 0},      {"1e999", 0.0f, 1},
     };
     for (const Case& c : cases) {
         const ValueMap object{{"speed", Value(c.text)}};

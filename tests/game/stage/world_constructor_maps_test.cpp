@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -75,6 +76,38 @@ std::vector<Vec2> overriddenPoints(const std::string& map, const std::string& wh
     if (map == "group_offset.tmx" && what == "outline") return {{32, 32}, {288, 32}, {288, 288}, {32, 288}};
     if (map == "group_offset.tmx" && what == "enemy_1") return {{140, 164}, {190, 164}, {190, 114}};
     return {};
+}
+
+// The body's fixtures by obstacle type: a circle as wide as the sprite, a box twice its size, or
+// the body definition's polygons.
+void expectObstacleShape(EnemySprite* enemy, const std::string& name) {
+    b2Body* body = enemy->getB2Body();
+    const engine::Size box = enemy->getBoundingBox().size;
+    const int type = enemy->getType();
+    if (type == EnemySprite::Mine || type == EnemySprite::Type8 || type == EnemySprite::Type11) {
+        ASSERT_EQ(testing::fixtureCount(body), 1) << name;
+        ASSERT_EQ(body->GetFixtureList()->GetShape()->GetType(), b2Shape::e_circle) << name;
+        EXPECT_NEAR(body->GetFixtureList()->GetShape()->m_radius, box.width * 0.5f / 32.0f, 1e-5f) << name;
+    } else if (type == EnemySprite::Stamp) {
+        ASSERT_EQ(testing::fixtureCount(body), 1) << name;
+        const auto* shape = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());
+        float maxX = 0, maxY = 0;
+        for (int i = 0; i < shape->m_count; ++i) {
+            maxX = std::max(maxX, shape->m_vertices[i].x);
+            maxY = std::max(maxY, shape->m_vertices[i].y);
+        }
+        EXPECT_NEAR(maxX, box.width / 32.0f, 1e-5f) << name;
+        EXPECT_NEAR(maxY, box.height / 32.0f, 1e-5f) << name;
+    } else {
+        const std::string shapeName = type == EnemySprite::Bound ? "main_enemy_3_1" : "main_enemy_" + std::to_string(type);
+        const engine::PhysicsBodyDefinition* definition = engine::PhysicsShapeCache::getInstance()->getShape(shapeName);
+        ASSERT_NE(definition, nullptr) << shapeName;
+        size_t polygons = 0;
+        for (const auto& fixture : definition->fixtures) {
+            polygons += fixture.type == engine::PhysicsFixtureDefinition::Type::Circle ? 1 : fixture.polygons.size();
+        }
+        EXPECT_EQ(static_cast<size_t>(testing::fixtureCount(body)), polygons) << name;
+    }
 }
 
 class FixtureMapTest : public StageTest, public ::testing::WithParamInterface<std::string> {
@@ -174,6 +207,8 @@ void FixtureMapTest::checkEnemies(const std::string& map, const rapidjson::Value
             EXPECT_EQ(f->GetFilterData().categoryBits, physics::kCategoryObstacle) << name;
             EXPECT_EQ(f->GetFilterData().maskBits, physics::kMaskObstacle) << name;
         }
+
+        expectObstacleShape(enemy, name);
 
         std::vector<Vec2> path = overriddenPoints(map, name);
         if (path.empty()) path = points(e["pathPoints"]);
@@ -358,6 +393,30 @@ TEST_F(StageMapTest, EveryChildTheBuilderAddsUsesItsTagAsItsDrawingOrder) {
     for (int tag : {0, 1, 2, 3, 5, 6, 7, 8, 10, 11}) {
         EXPECT_FALSE(testing::childrenWithTag(world.get(), tag).empty()) << "tag " << tag;
     }
+}
+
+TEST_F(StageMapTest, MapsThatWouldBreakTheCourseAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"gate_base_no_size.tmx", "gate \"enemy_3\" has a base of no size"},
+        {"huge_map.tmx", "too large"},
+    };
+    for (const auto& [map, problem] : cases) {
+        const std::string path = testing::ownFixtureMap(map);
+        try {
+            build(path);
+            ADD_FAILURE() << map << " was built";
+        } catch (const StageMapError& error) {
+            EXPECT_EQ(error.getMapFile(), path);
+            EXPECT_NE(error.getProblem().find(problem), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(StageMapTest, ANotANumberRotationReadsAsNone) {
+    build(testing::ownFixtureMap("nan_rotation.tmx"));
+    const CheckPoint& first = *world->getCheckPoint().at(0);
+    EXPECT_EQ(first.getPointA(), Vec2(32, 132));
+    EXPECT_EQ(first.getPointB(), Vec2(288, 132));
 }
 
 TEST_F(StageMapTest, AMissingOrMalformedFileIsRefusedWithItsName) {
