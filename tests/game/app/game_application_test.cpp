@@ -19,6 +19,7 @@
 #include "game/app/play_scene_control.h"
 #include "game/app/run_report.h"
 #include "game/app/sound_manager.h"
+#include "game/screens/select_stage_layer.h"
 #include "game/screens/title_layer.h"
 
 namespace pelmora {
@@ -202,13 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Phases, GameApplicationPlayPhase,
                                            PhaseCase{"Over", true, true, false}),
                          [](const auto& info) { return std::string(info.param.phase); });
 
-TEST_F(GameApplicationTest, AnUnrelatedSceneIsNotTakenForAPlay) {
+TEST_F(GameApplicationTest, BackgroundOnTheStageSelectResumesTheMusicOnReturn) {
     launch();
-    engine::Director::getInstance()->replaceScene(TitleLayer::scene());
+    engine::Director::getInstance()->replaceScene(SelectStageLayer::scene());
     loop->runFrames(1);
+    ASSERT_EQ(RunReport::describeScene(engine::Director::getInstance()->getRunningScene()), "SelectStageLayer");
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());  // the stage select keeps the title music
     loop->enterBackground(*app);
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
     loop->enterForeground(*app);
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// The desktop binary run as a player or a script would: headless smoke run with a screenshot and a
+// report, a scripted run, and the exit codes and messages for bad command lines and scripts.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/render/image.h"
+
+extern char** environ;
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string errors;
+};
+
+class PelmoraBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary = std::string(PELMORA_BINARY_DIR) + "/pelmora";
+        if (!fs::exists(binary)) GTEST_SKIP() << "the pelmora binary is not built";
+        dir = fs::temp_directory_path() / ("pelmora_binary_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the binary with the arguments, stderr into a file, no shell.
+    RunResult run(std::vector<std::string> args) {
+        std::vector<char*> argv{binary.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errPath = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.errors = read(errPath);
+        return result;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+
+    std::string binary;
+    fs::path dir;
+};
+
+TEST_F(PelmoraBinary, HeadlessRunWritesAScreenshotOfTheTitleAndAReport) {
+    const RunResult r = run({"--headless", "--frames", "60", "--writable", path("w"), "--screenshot", path("shot.png"),
+                             "--report", path("report.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    engine::Image shot;
+    std::string error;
+    ASSERT_TRUE(shot.loadFromFile(path("shot.png"), &error)) << error;
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 960);
+    std::set<uint32_t> colours;  // a drawn title, not an empty frame
+    for (int y = 0; y < 960; y += 40) {
+        for (int x = 0; x < 640; x += 40) {
+            const engine::Pixel p = shot.getPixel(x, y);
+            colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+        }
+    }
+    EXPECT_GT(colours.size(), 20u);
+
+    rapidjson::Document report;
+    report.Parse(read(path("report.json")).c_str());
+    ASSERT_FALSE(report.HasParseError());
+    EXPECT_EQ(report["frame"].GetInt(), 60);
+    EXPECT_STREQ(report["scene"].GetString(), "TitleLayer");
+    EXPECT_EQ(report["coins"].GetInt(), 1000);
+    ASSERT_TRUE(report["buttons"].IsArray());
+    bool start = false;
+    for (const auto& b : report["buttons"].GetArray()) {
+        if (std::string(b["frame"].GetString()) == "title_btn_start.png") start = b["enabled"].GetBool();
+    }
+    EXPECT_TRUE(start);
+    EXPECT_TRUE(fs::exists(dir / "w" / "host.json"));
+}
+
+TEST_F(PelmoraBinary, ScriptedRunEndsAtItsQuitLine) {
+    std::ofstream(path("run.txt")) << "# open the help and come back from the background\n"
+                                      "10 background\n20 foreground\n30 quit\n";
+    const RunResult r = run({"--headless", "--input", path("run.txt"), "--writable", path("w"), "--report",
+                             path("report.json"), "--frame", "1080x1920"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    rapidjson::Document report;
+    report.Parse(read(path("report.json")).c_str());
+    ASSERT_FALSE(report.HasParseError());
+    EXPECT_EQ(report["frame"].GetInt(), 30);
+}
+
+struct BadRun {
+    std::vector<std::string> args;
+    const char* script;  // written to bad.txt when not null
+    int exitCode;
+    const char* message;
+};
+
+class PelmoraBinaryRefuses : public PelmoraBinary, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(PelmoraBinaryRefuses, WithAClearMessage) {
+    const BadRun& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (c.script) {
+        std::ofstream(path("bad.txt")) << c.script;
+        args.push_back("--input");
+        args.push_back(path("bad.txt"));
+    }
+    args.push_back("--writable");
+    args.push_back(path("w"));
+    const RunResult r = run(args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PelmoraBinaryRefuses,
+    ::testing::Values(BadRun{{"--frames", "x"}, nullptr, 2, "--frames needs a frame count"},
+                      BadRun{{"--headless"}, "1 tap 1 1\n2 jump\n", 2, "bad.txt:2: unknown event \"jump\""},
+                      BadRun{{}, "1 quit\n", 2, "--input plays a script in --headless runs only"},
+                      BadRun{{"--headless", "--resources", "/nonexistent/res"}, nullptr, 1, "no resource folder"}));
+
+}  // namespace
+}  // namespace pelmora
