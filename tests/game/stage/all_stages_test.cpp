@@ -115,6 +115,15 @@ TEST_P(AllStagesTest, BuildsAndTheStickStartsClear) {
         EXPECT_EQ(hit, nullptr) << "stage " << stage << ": at " << degrees << " degrees the stick touches " << describe(hit);
         if (hit) break;
     }
+    player->setRotation(0.0f);
+
+    // Started and left alone, the first frame of play hurts nothing; a second of play runs
+    // everything the builder placed (paths, gates, stamps, generators) through its step.
+    world->start();
+    world->update(physics::kFixedStep);
+    EXPECT_EQ(world->getStatus(), WorldStatus::Playing) << "stage " << stage;
+    EXPECT_EQ(player->getStatus(), PlayerSprite::Status::Active) << "stage " << stage;
+    for (int frame = 0; frame < 60; ++frame) world->update(physics::kFixedStep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, AllStagesTest, ::testing::Range(1, kStageCount + 1),
