@@ -11,6 +11,7 @@
 #include "game/obstacles/enemy_generator.h"
 #include "game/obstacles/enemy_sprite.h"
 #include "game/obstacles/follow_path_component.h"
+#include "game/obstacles/gate_sprite.h"
 #include "game/play/game_world.h"
 
 namespace pelmora_stage {
@@ -22,6 +23,7 @@ const engine::Color4F kCheckpointColour(0.2f, 0.95f, 0.35f, 0.9f);
 const engine::Color4F kGoalColour(1.0f, 0.25f, 0.2f, 0.95f);
 const engine::Color4F kPathColour(1.0f, 1.0f, 1.0f, 0.6f);
 const engine::Color4F kGeneratorPathColour(1.0f, 0.6f, 0.1f, 0.7f);
+const engine::Color4F kGateReachColour(1.0f, 0.3f, 0.6f, 0.35f);
 // Drawn so large the picture would not fit in memory.
 constexpr float kLargestSide = 16384.0f;
 
@@ -48,6 +50,13 @@ engine::DrawNode* makeOverlay(pelmora::GameWorld* world) {
     }
     for (EnemyGenerator* generator : world->getEnemyGenerators()) {
         drawPolyline(overlay, generator->getPath(), 1.0f, kGeneratorPathColour);
+    }
+    // How far each gate's stick reaches at its longest: along the gate's own vertical, centred on it.
+    for (GateSprite* gate : world->getGates()) {
+        const float half = gate->getMaxStickHeight() * gate->getScale() * 0.5f;
+        const engine::Vec2 along = engine::Vec2(0.0f, 1.0f).rotateByAngle(-gate->getRotation() * 0.017453292f);
+        overlay->drawSegment(gate->getPosition() - along * half, gate->getPosition() + along * half, 3.0f,
+                             kGateReachColour);
     }
     return overlay;
 }

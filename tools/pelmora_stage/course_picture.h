@@ -1,5 +1,5 @@
 // The whole course of a built stage as one picture: floor, borders, obstacles and markers as the
-// game draws them, with the checkpoint lines, the goal line and the obstacles' paths laid on top.
+// game draws them, with the checkpoint lines, the goal line, the obstacles' paths and the gates' reach laid on top.
 #pragma once
 
 #include <string>
