@@ -17,6 +17,10 @@ try:
     from variants import VARIANTS  # noqa: E402
 except ImportError:
     VARIANTS = {}
+try:
+    from variants import PLAY_TIMES  # noqa: E402
+except ImportError:
+    PLAY_TIMES = {}
 
 SCALE = 2                 # texture pixels per point: the map is drawn at twice the design size
 TILE = 32                 # tile size in pixels
@@ -436,7 +440,7 @@ def feat_turner(st, run, at, level, rng):
 def feat_traveller(st, run, at, level, rng):
     size = rng.choice((28, 32, 36))
     otype = rng.choice(("gear", "10", "room", "bound")) if level > 0.3 else "gear"
-    speed = round(50 + 70 * level + rng.uniform(-5, 5))
+    speed = round(45 + 40 * level + rng.uniform(-5, 5))
     name = st.next_enemy()
     path = name + "_path_1"
     reach = run.hw - size * 0.5 - 4
@@ -598,7 +602,7 @@ PLAN = [
 SHAPE_BY_STAGE = [
     "climb", "zigzag", "rooms", "stairs", "switchback",
     "rooms", "zigzag", "climb", "switchback", "stairs",
-    "climb", "zigzag", "rooms", "switchback", "stairs",
+    "climb", "zigzag", "rooms", "climb", "stairs",
     "climb", "switchback", "rooms", "zigzag", "stairs",
     "climb", "rooms", "switchback", "zigzag", "stairs",
     "rooms", "climb", "switchback", "zigzag", "stairs",
@@ -725,7 +729,10 @@ def design(stage, variant=None):
     ga, gb = goal_run.point(80, -goal_run.hw), goal_run.point(80, goal_run.hw)
     good_time = (course.total - start_run.length - goal_run.length + 155) / 95.0 + st.waits
     b20 = math.ceil(good_time * 1.15 + 2)
-    b15 = math.ceil(good_time * 1.6 + 5)
+    # never below what the play-testing bot needed (plus a tenth): a good player reaches x2.0
+    if stage in PLAY_TIMES:
+        b20 = max(b20, math.ceil(PLAY_TIMES[stage] * 1.1 + 1))
+    b15 = max(math.ceil(good_time * 1.6 + 5), b20 + math.ceil(b20 * 0.35))
     goal_props = [prop("score", "int", score), prop("bonus_1.5", "float", b15), prop("bonus_2.0", "float", b20),
                   prop("cost_item_small", "int", int(round(score * 0.4 / 10) * 10)),
                   prop("cost_item_slow", "int", int(round(score * 0.3 / 10) * 10)),
@@ -843,22 +850,52 @@ def search(stages):
     from multiprocessing import Pool
     with Pool(os.cpu_count() or 1) as pool:
         found = pool.map(_search, stages)
-    table = dict(VARIANTS)
+    write_tables(found, dict(PLAY_TIMES))
+    return sum(1 for _, v, _ in found if v is None)
+
+
+def playtest(stages, out):
+    """Plays every written map with the bot and records how long each took."""
+    from multiprocessing import Pool
+    import playbot
+    with Pool(os.cpu_count() or 1) as pool:
+        played = pool.map(playbot.play, [os.path.join(out, "stage_%02d.tmx" % s) for s in stages])
+    times = dict(PLAY_TIMES)
     bad = 0
+    for stage, (path, res, errors) in zip(stages, played):
+        if res is None:
+            print("stage %d: the bot cannot clear it: %s" % (stage, "; ".join(errors)))
+            times.pop(stage, None)
+            bad += 1
+        else:
+            times[stage] = res["time"]
+    write_tables([(s, VARIANTS.get(s, 0), []) for s in stages], times)
+    return bad
+
+
+def write_tables(found, play_times):
+    global VARIANTS
+    table = dict(VARIANTS)
     for stage, variant, errors in found:
         if variant is None:
-            bad += 1
             print("stage %d: no variant passes the checks; last: %s" % (stage, "; ".join(errors[:3])))
         else:
             table[stage] = variant
+    VARIANTS = table
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "variants.py")
     with open(path, "w", encoding="utf-8") as f:
         f.write("# Which draw of each stage's design passes every check; written by `stagegen.py --search`.\n")
         f.write("VARIANTS = {\n")
         for stage in sorted(table):
             f.write("    %d: %d,\n" % (stage, table[stage]))
+        f.write("}\n\n")
+        f.write("# Seconds the play-testing bot (playbot.py) needed to clear each stage; written by\n")
+        f.write("# `stagegen.py --playtest`. The x2.0 bonus limit is never set below them.\n")
+        f.write("PLAY_TIMES = {\n")
+        for stage in sorted(play_times):
+            f.write("    %d: %s,\n" % (stage, play_times[stage]))
         f.write("}\n")
-    return bad
+
 
 
 def main(argv=None):
@@ -868,6 +905,9 @@ def main(argv=None):
     ap.add_argument("--stage", type=int, action="append", help="only this stage (repeatable)")
     ap.add_argument("--verify", action="store_true",
                     help="write nothing; fail when a map in --out differs from what the designs make")
+    ap.add_argument("--playtest", action="store_true",
+                    help="play every map with playbot.py, record its times in variants.py, then rewrite "
+                         "the maps with x2.0 bonus limits no tighter than those times (takes minutes)")
     ap.add_argument("--search", action="store_true",
                     help="first find, for each stage, the draw of its design that passes the checks "
                          "(recorded in variants.py), then write the maps")
@@ -876,9 +916,15 @@ def main(argv=None):
     if args.search:
         if search(list(stages)):
             return 1
-        global VARIANTS
-        from variants import VARIANTS as found
-        VARIANTS = found
+    if args.playtest:
+        for stage in stages:
+            write_tmx(design(stage), os.path.join(args.out, "stage_%02d.tmx" % stage))
+        if playtest(list(stages), args.out):
+            return 1
+        global PLAY_TIMES
+        import importlib
+        import variants
+        PLAY_TIMES = importlib.reload(variants).PLAY_TIMES
     if args.verify:
         import tempfile
         stale = 0

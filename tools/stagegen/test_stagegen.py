@@ -230,6 +230,42 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
         self.assertFault(self.broken(2, put), "borders only")
 
 
+class PlayBot(unittest.TestCase):
+    def test_contact_shapes(self):
+        import playbot as pb
+        stick = pb.Box((0.0, 0.0), (1.0, 0.0), 48.0, 3.52)
+        wall = pb.Box((0.0, 10.0), (1.0, 0.0), 100.0, 4.0)          # 2.5 points clear of the stick
+        self.assertFalse(pb.box_box(stick, wall))
+        self.assertTrue(pb.box_box(pb.Box((0.0, 3.0), (1.0, 0.0), 48.0, 3.52), wall))
+        turned = pb.Box((0.0, 0.0), pb.rotation_axis(90), 48.0, 3.52)  # now upright: reaches y = 48
+        self.assertTrue(pb.box_box(turned, wall))
+        self.assertTrue(pb.box_circle(stick, (50.0, 0.0), 2.5))
+        self.assertFalse(pb.box_circle(stick, (52.0, 0.0), 3.5))
+        # the goal and checkpoint test: 24 points across, 8 beyond the moved ends
+        self.assertTrue(pb.segment_circle((0, 0), (100, 0), 32, (50, 24), 8))
+        self.assertFalse(pb.segment_circle((0, 0), (100, 0), 32, (50, 25), 8))
+        self.assertTrue(pb.segment_circle((0, 0), (100, 0), 32, (-5, 8), 8))
+        self.assertFalse(pb.segment_circle((0, 0), (100, 0), 32, (-9, 8), 8))
+
+    def test_paths_follow_the_change_range_rule(self):
+        import playbot as pb
+        m = pb.PathMover((0.0, 0.0), [(100.0, 0.0), (100.0, 100.0)], 60.0, False)
+        for _ in range(60):
+            m.step(1 / 60.0)
+        self.assertAlmostEqual(m.p[0], 60.0, places=3)
+        self.assertEqual(m.target, 0)
+        for _ in range(240):
+            m.step(1 / 60.0)
+        self.assertTrue(m.finished)
+
+    def test_bot_clears_the_first_stage_within_its_bonus(self):
+        import playbot as pb
+        _, res, errors = pb.play(os.path.join(MAPS, "stage_01.tmx"))
+        self.assertEqual(errors, [])
+        self.assertLessEqual(res["time"], res["b20"])
+        self.assertGreater(res["time"], 5.0)       # no faster than the route at full speed
+
+
 class Comparison(unittest.TestCase):
     def test_a_changed_property_or_moved_object_is_a_difference(self):
         src = os.path.join(MAPS, "stage_33.tmx")
