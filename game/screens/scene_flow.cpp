@@ -48,7 +48,7 @@ void SceneFlow::goToSelectStage() { replaceWithCrossFade(SelectStageLayer::scene
 bool SceneFlow::startPlay(int stage) {
     SoundManager::getInstance()->stopBackgroundMusic();
     PrivateUserDefault::setValue(kDidShowHelpKey, false);
-    engine::Scene* play = factorySlot() ? factorySlot()(GameMode::Normal, stage) : nullptr;
+    engine::Scene* play = createPlayScene(GameMode::Normal, stage);
     if (!play) {
         ENGINE_LOG_WARN("play: stage %d could not be built", stage);
         return false;

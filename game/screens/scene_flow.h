@@ -36,7 +36,8 @@ public:
     // A new stage select.
     static void goToSelectStage();
     // A Normal play of `stage`: the music stops and "did_show_help" is set to false first (the play
-    // reads it to show its hint again). False, with nothing changed, when the play cannot be built.
+    // reads it to show its hint again). False, and the running scene kept, when the play cannot be
+    // built.
     static bool startPlay(int stage);
 
     // A play scene of `stage` in `mode` (autoreleased) with no other step, or null when none can
