@@ -1,10 +1,13 @@
 # Pelmora's two front doors: `make play` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build play test test-asan clean
+.PHONY: deps configure build play test test-asan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -29,5 +32,15 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900
 
+# The libFuzzer programs (clang, address and undefined-behaviour sanitizers), each run for
+# FUZZ_SECONDS on corpora seeded from our content; FUZZ_WORKERS > 1 runs each in parallel workers.
+fuzz: deps
+	@command -v clang++ >/dev/null && [ -n "$$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] || \
+	  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-dev >/dev/null; }
+	[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_FUZZ=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.txt cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pelmora_fuzzers
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

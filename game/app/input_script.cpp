@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace pelmora {
@@ -106,6 +107,10 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
         if (name == "tap" || name == "down" || name == "move" || name == "up") {
             if (!readPoint("X Y")) continue;
             tap = name == "tap";
+            if (tap && event.frame > std::numeric_limits<int>::max() - kTapLength) {
+                fail("a tap at frame " + words[0] + " would lift after the last frame there can be");
+                continue;
+            }
             event.type = name == "move" ? ScriptEvent::Type::Move
                          : name == "up" ? ScriptEvent::Type::Up
                                         : ScriptEvent::Type::Down;
