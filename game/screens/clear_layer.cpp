@@ -1,6 +1,7 @@
 // The result screen: layout, the new-record check, the advertising step and the buttons.
 #include "game/screens/clear_layer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,10 @@ namespace {
 
 const engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kLowerRowGap = 20.0f;
+constexpr float kPointsScale = 0.75f;
+constexpr float kColumnGap = 6.0f;
+constexpr float kPanelBorder = 8.0f;
+constexpr float kTopMargin = 8.0f;
 constexpr const char* kReviewKey = "callReviewPopup";
 
 // Result screens alive now: the sheet is unloaded only when the last one goes (a new result
@@ -200,27 +205,42 @@ void ClearLayer::initPortraitLayoutNew() {
     const auto columnX = [&p](double factor) {
         return static_cast<float>(static_cast<double>(p.getMinX()) + factor * static_cast<double>(p.size.width));
     };
-    scoreLabel_ = engine::Label::createWithBMFont(kFontList[kFontEndingPoint], pointsText(scorePoint_),
-                                                  engine::TextHAlignment::LEFT);
-    if (scoreLabel_) {
-        scoreLabel_->setScale(0.75f);
-        scoreLabel_->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-        scoreLabel_->setPosition(engine::Vec2(columnX(0.2), p.getMidY() + 3));
-        addChild(scoreLabel_, kTagScoreLabel, kTagScoreLabel);
-    }
-    bestLabel_ = engine::Label::createWithBMFont(kFontList[kFontEndingPoint], pointsText(getBestPoint(mode_, stage_)),
-                                                 engine::TextHAlignment::LEFT);
-    if (bestLabel_) {
-        bestLabel_->setScale(0.75f);
-        bestLabel_->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-        bestLabel_->setPosition(engine::Vec2(columnX(0.75), p.getMidY() + 3));
-        addChild(bestLabel_, kTagBestLabel, kTagBestLabel);
-    }
+    // Each number keeps to its column: a long one is drawn smaller rather than run past the
+    // column's end (the best column ends at the panel's border).
+    const auto pointsLabel = [&](float points, double column, float columnEnd, int tag) {
+        engine::Label* label =
+            engine::Label::createWithBMFont(kFontList[kFontEndingPoint], pointsText(points), engine::TextHAlignment::LEFT);
+        if (!label) return label;
+        const float x = columnX(column);
+        const float width = label->getContentSize().width;
+        const float room = columnEnd - x;
+        label->setScale(width > 0 && width * kPointsScale > room ? std::max(room, 0.0f) / width : kPointsScale);
+        label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+        label->setPosition(engine::Vec2(x, p.getMidY() + 3));
+        addChild(label, tag, tag);
+        return label;
+    };
+    scoreLabel_ = pointsLabel(scorePoint_, 0.2, columnX(0.75) - kColumnGap, kTagScoreLabel);
+    bestLabel_ = pointsLabel(getBestPoint(mode_, stage_), 0.75, p.getMaxX() - kPanelBorder, kTagBestLabel);
 
+    // The badge goes under the score, between the number and the panel's lower border, so that it
+    // marks the record without covering it.
     badge->setScale(0.75f);
-    badge->setPosition(engine::Vec2(p.getMidX() - 0.25f * badge->getBoundingBox().size.width, p.getMidY()));
+    const float underScore = scoreLabel_ ? scoreLabel_->getBoundingBox().getMinY() : p.getMidY();
+    badge->setPosition(engine::Vec2(p.getMidX() - 0.25f * badge->getBoundingBox().size.width,
+                                    (p.getMinY() + kPanelBorder + underScore) / 2));
     badge->setVisible(false);
     addChild(badge, kTagNewRecord, kTagNewRecord);
+
+    // On a window too short for the whole stack (a 2:3 phone is 480 points high) the rows and
+    // panels come down together until the score panel's top is inside the window.
+    const float overflow = p.getMaxY() - (windowSize_.height - kTopMargin);
+    if (overflow > 0) {
+        for (int tag : {kTagLowerMenu, kTagUpperMenu, kTagCoinPanel, kTagCoinLabel, kTagCoinHeading, kTagScorePanel,
+                        kTagScoreLabel, kTagBestLabel, kTagNewRecord}) {
+            if (engine::Node* node = getChildByTag(tag)) node->setPositionY(node->getPositionY() - overflow);
+        }
+    }
 }
 
 void ClearLayer::onEnter() {
