@@ -11,6 +11,7 @@
 #include "game/app/play_scene_control.h"
 #include "game/app/sound_manager.h"
 #include "game/bridge/native_interface.h"
+#include "game/play/game_scene.h"
 #include "game/screens/title_layer.h"
 
 namespace pelmora {
@@ -79,6 +80,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const std::string& sheet : getSpriteSheets()) {
         if (!frames->addSpriteFramesWithFile(sheet)) ENGINE_LOG_ERROR("launch: sprite sheet %s not loaded", sheet.c_str());
     }
+
+    // The screens start plays through the scene flow; the play scene tells it how they are built.
+    GameScene::registerPlayScene();
 
     // 12. The title scene, without a transition.
     director->runWithScene(TitleLayer::scene());

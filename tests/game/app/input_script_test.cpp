@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"3 quit 1", "\"quit\" takes no arguments"},
                       BadLine{"3 video", "\"video\" takes 1 (watched) or 0 (skipped), got 0"},
                       BadLine{"3 video yes", "\"video\" takes 1 (watched) or 0 (skipped), not \"yes\""},
-                      BadLine{"99999999999 quit", "frame must be a whole number"}));
+                      BadLine{"99999999999 quit", "frame must be a whole number"},
+                      BadLine{"2147483647 tap 1 1", "would lift after the last frame there can be"}));
 
 TEST(InputScriptParse, ReportsEveryBadLine) {
     const auto r = InputScript::parse("x\n1 tap 1 1\n2 nope\n\n4 video 2\n", "f");
