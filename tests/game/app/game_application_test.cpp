@@ -19,6 +19,8 @@
 #include "game/app/play_scene_control.h"
 #include "game/app/run_report.h"
 #include "game/app/sound_manager.h"
+#include "game/play/game_scene.h"
+#include "game/screens/scene_flow.h"
 #include "game/screens/select_stage_layer.h"
 #include "game/screens/title_layer.h"
 
@@ -200,6 +202,33 @@ INSTANTIATE_TEST_SUITE_P(Phases, GameApplicationPlayPhase,
                          ::testing::Values(PhaseCase{"WaitingForTheTap", false, false, false},
                                            PhaseCase{"RunningPlay", true, false, true},
                                            PhaseCase{"CountingUp", true, false, true},
+                                           PhaseCase{"Over", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.phase); });
+
+class GameApplicationRealPlay : public GameApplicationTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(GameApplicationRealPlay, PauseScreenOnlyForAPlayThatRuns) {
+    const PhaseCase& c = GetParam();
+    launch();
+    ASSERT_TRUE(SceneFlow::startPlay(1));
+    loop->runFrames(60);  // through the cross-fade
+    auto* play = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(play, nullptr);
+    play->setIsGameStart(c.started);
+    play->setIsGameOver(c.over);
+
+    loop->enterBackground(*app);
+    EXPECT_EQ(play->getChildByTag(GameScene::kTagPauseLayer) != nullptr, c.pausesThePlay);
+    EXPECT_TRUE(audio->isBackgroundMusicPaused());
+    loop->enterForeground(*app);
+    EXPECT_EQ(engine::Director::getInstance()->isPaused(), c.pausesThePlay);
+    EXPECT_EQ(audio->isBackgroundMusicPaused(), c.pausesThePlay);
+    EXPECT_EQ(loop->runFrames(3), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, GameApplicationRealPlay,
+                         ::testing::Values(PhaseCase{"WaitingForTheTap", false, false, false},
+                                           PhaseCase{"RunningPlay", true, false, true},
                                            PhaseCase{"Over", true, true, false}),
                          [](const auto& info) { return std::string(info.param.phase); });
 
