@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,6 +310,123 @@ TEST_F(ChooseItemTest, StageMapGivesTheHeadingBonusesAndCoursePicture) {
                 w > h ? box.width : box.height, 1.0f);
     EXPECT_FLOAT_EQ(picture->getScale(), 0.75f);
     EXPECT_EQ(picture->getPosition(), engine::Vec2(box.width / 2, box.height / 2));
+}
+
+// Stage maps written for one test, found as "data/stage_NN.tmx" ahead of the real ones.
+class ChooseItemMaps : public ChooseItemTest {
+protected:
+    void SetUp() override {
+        ChooseItemTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("pelmora_choose_maps_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_ / "data");
+        std::vector<std::string> paths = {dir_.string()};
+        paths.insert(paths.end(), screens_test::kSearchPaths.begin(), screens_test::kSearchPaths.end());
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+    }
+    void TearDown() override {
+        ChooseItemTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    // A 20 x 20 map of 32-pixel tiles with the given object groups.
+    void writeStage(int stage, const std::string& groups) {
+        char name[32];
+        std::snprintf(name, sizeof name, "stage_%02d.tmx", stage);
+        std::ofstream out(dir_ / "data" / name);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"20\" "
+               "height=\"20\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"9\" "
+               "nextobjectid=\"9\">\n"
+            << groups << "</map>\n";
+    }
+    static std::string outline(const std::string& points) {
+        return " <objectgroup id=\"1\" name=\"main_shape\">\n  <object id=\"1\" name=\"course\" x=\"64\" "
+               "y=\"600\">\n   <polyline points=\"" +
+               points + "\"/>\n  </object>\n </objectgroup>\n";
+    }
+    static std::string goal(const std::string& properties) {
+        return " <objectgroup id=\"2\" name=\"goal_area\">\n  <object id=\"2\" name=\"goal_area\" x=\"64\" "
+               "y=\"100\" width=\"400\" height=\"32\">\n   <properties>\n" +
+               properties + "   </properties>\n  </object>\n </objectgroup>\n";
+    }
+    engine::Node* leftBox() const {
+        for (engine::Node* child : popUp->getPanel()->getChildren()) {
+            if (child->getTag() == ChooseItemLayer::kTagDetailBox && child->getAnchorPoint().x == 1.0f) return child;
+        }
+        return nullptr;
+    }
+    engine::Node* rightBox() const {
+        for (engine::Node* child : popUp->getPanel()->getChildren()) {
+            if (child->getTag() == ChooseItemLayer::kTagDetailBox && child->getAnchorPoint().x == 0.0f) return child;
+        }
+        return nullptr;
+    }
+    std::string bonusText(int tag) const {
+        auto* label = dynamic_cast<engine::Label*>(rightBox()->getChildByTag(tag));
+        return label ? label->getString() : "<none>";
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_F(ChooseItemMaps, WideCourseFillsTheBoxWidthAndSquareOneItsHeight) {
+    // 400 x 200 pixels and 300 x 300 pixels, closed by repeating the first point.
+    writeStage(91, outline("0,0 400,0 400,-200 0,-200 0,0"));
+    writeStage(92, outline("0,0 300,0 300,-300 0,-300"));
+    open(kCosts, 91);
+    EXPECT_EQ(popUp->getCourseOutline().size(), 4u) << "the repeated last point is dropped";
+    engine::Size box = leftBox()->getContentSize();
+    auto* wide = dynamic_cast<engine::Sprite*>(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getContentSize(), engine::Size(static_cast<float>(static_cast<int>(box.width)),
+                                                   static_cast<float>(static_cast<int>(box.width / 2))));
+    popUp->removeFromParent();
+    frames(1);
+
+    open(kCosts, 92);
+    box = leftBox()->getContentSize();
+    auto* square = dynamic_cast<engine::Sprite*>(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->getContentSize(), engine::Size(static_cast<float>(static_cast<int>(box.height)),
+                                                     static_cast<float>(static_cast<int>(box.height))));
+}
+
+TEST_F(ChooseItemMaps, BonusValuesRoundToWholeSeconds) {
+    writeStage(93, outline("0,0 400,0 400,-200") +
+                       goal("    <property name=\"bonus_2.0\" type=\"float\" value=\"30.6\"/>\n"
+                            "    <property name=\"bonus_1.5\" type=\"float\" value=\"44.4\"/>\n"));
+    open(kCosts, 93);
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "31");
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "44");
+}
+
+TEST_F(ChooseItemMaps, MissingBonusesReadZeroAndAShapeWithoutPointsDrawsNothing) {
+    writeStage(94, " <objectgroup id=\"1\" name=\"main_shape\">\n  <object id=\"1\" name=\"course\" x=\"64\" "
+                   "y=\"600\" width=\"10\" height=\"10\"/>\n </objectgroup>\n" +
+                       goal("    <property name=\"bonus_2.0\" type=\"float\" value=\"12\"/>\n"));
+    writeStage(95, outline("0,0 400,0 400,-200"));
+    open(kCosts, 94);
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "12");
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "0");
+    EXPECT_TRUE(popUp->getCourseOutline().empty());
+    EXPECT_EQ(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
+    popUp->removeFromParent();
+    frames(1);
+    open(kCosts, 95);
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "0");
+    EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "0");
+    EXPECT_NE(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
+}
+
+TEST_F(ChooseItemMaps, UnreadableStageStillSellsItems) {
+    open(kCosts, 96);  // no such map anywhere
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
+    tap(button(0));
+    EXPECT_TRUE(button(0)->isChosen());
+    EXPECT_EQ(coins(), 900);
 }
 
 struct PopUpScreen {
