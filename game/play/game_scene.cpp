@@ -1,6 +1,7 @@
 // The play scene: HUD, hint, start, item indicators, pause, and the end of a play.
 #include "game/play/game_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -383,10 +384,13 @@ void GameScene::updateCanUseItem(ItemType item, bool canUse) {
     for (engine::Node* child : menu->getChildren()) {
         if (!child->isVisible()) hidden.emplace_back(child);
     }
+    // The menu orders its items by z-order, so a hidden one goes back in above every other.
+    int top = 0;
+    for (engine::Node* child : menu->getChildren()) top = std::max(top, child->getLocalZOrder());
     for (const engine::RefPtr<engine::Node>& child : hidden) {
         const int tag = child->getTag();
         menu->removeChild(child.get(), false);
-        menu->addChild(child.get(), 0, tag);
+        menu->addChild(child.get(), ++top, tag);
     }
     menu->alignItemsHorizontallyWithPadding(itemGap_);
 }

@@ -40,6 +40,7 @@
 #include "game/play/input_layer.h"
 #include "game/play/joy_stick_layer.h"
 #include "game/play/movie_layer.h"
+#include "engine/nodes/label.h"
 #include "game/play/player_sprite.h"
 #include "game/save/private_user_default.h"
 #include "game/save/user_data_manager.h"
@@ -75,7 +76,9 @@ inline engine::Vec2 worldCentre(const engine::Node* node) {
 
 class PlayFixture : public ::testing::Test {
 protected:
+    // The joystick's finger, and the one that taps buttons meanwhile.
     static constexpr int kFinger = 3;
+    static constexpr int kTapFinger = 4;
 
     virtual engine::Size frameSize() const { return engine::Size(640, 960); }
     // The host's settings for the test; change before launch().
@@ -133,6 +136,7 @@ protected:
             std::ofstream out(processFolder() / bridge::HostSettings::kFileName, std::ios::trunc);
             out << settings.toJson();
         }
+        fs::remove(processFolder() / bridge::DesktopHost::kLeaderboardFile);
         bridge::registerNativeCallbacks();
         bridge::DesktopHost::Options options;
         options.writableDir = processFolder().string();
@@ -180,7 +184,7 @@ protected:
 
     // A tap at a point, down in the next frame and up in the one after; both frames run.
     void tapAt(const engine::Vec2& point) {
-        loop->injectTap(loop->getFrame() + 1, kFinger, point);
+        loop->injectTap(loop->getFrame() + 1, kTapFinger, point);
         frames(2);
     }
     void tap(const engine::Node* node) {
@@ -251,6 +255,18 @@ protected:
         int n = 0;
         for (const std::string& s : list) n += s == what;
         return n;
+    }
+    // The label texts shown from now until `done()` holds, each change once.
+    std::vector<std::string> labelTextsUntil(const std::function<bool()>& done, int maxFrames) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            frames(1);
+            if (ending() && ending()->getScoreLabel()) {
+                const std::string& text = ending()->getScoreLabel()->getString();
+                if (texts.empty() || texts.back() != text) texts.push_back(text);
+            }
+        }
+        return texts;
     }
     bool logMentions(const std::string& text) const {
         for (const std::string& line : log) {
