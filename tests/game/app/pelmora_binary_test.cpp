@@ -116,6 +116,31 @@ TEST_F(PelmoraBinary, ScriptedRunEndsAtItsQuitLine) {
     EXPECT_EQ(report["frame"].GetInt(), 30);
 }
 
+TEST_F(PelmoraBinary, StageOptionStartsAPlayThatTheScriptSteers) {
+    // Tap past the hint and press the item pop-up's play button; with or without the joystick held
+    // up for a moment after that.
+    const auto play = [&](const char* name, const char* joystick) {
+        std::ofstream(path(name)) << "70 tap 160 240\n110 tap 160 93\n" << joystick << "160 quit\n";
+        const RunResult r = run({"--headless", "--stage", "1", "--input", path(name), "--writable",
+                                 path(name) + ".w", "--report", path(name) + ".json"});
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        rapidjson::Document report;
+        report.Parse(read(path(name) + ".json").c_str());
+        EXPECT_FALSE(report.HasParseError());
+        return report;
+    };
+    const rapidjson::Document still = play("still.txt", "");
+    const rapidjson::Document steered = play("steered.txt", "130 joy 0 1\n140 joy 0 0\n");
+    for (const rapidjson::Document* report : {&still, &steered}) {
+        ASSERT_TRUE(report->IsObject() && report->HasMember("world"));
+        EXPECT_STREQ((*report)["scene"].GetString(), "GameScene");
+        EXPECT_EQ((*report)["stage"].GetInt(), 1);
+        EXPECT_STREQ((*report)["world"]["status"].GetString(), "Playing");
+    }
+    EXPECT_GT(steered["world"]["stick"]["y"].GetDouble(), still["world"]["stick"]["y"].GetDouble() + 10.0);
+    EXPECT_EQ(steered["world"]["stick"]["x"].GetDouble(), still["world"]["stick"]["x"].GetDouble());
+}
+
 struct BadRun {
     std::vector<std::string> args;
     const char* script;  // written to bad.txt when not null
