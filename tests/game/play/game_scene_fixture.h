@@ -75,7 +75,7 @@ inline engine::Vec2 worldCentre(const engine::Node* node) {
 }
 
 class PlayFixture : public ::testing::Test {
-protected:
+public:
     // The joystick's finger, and the one that taps buttons meanwhile.
     static constexpr int kFinger = 3;
     static constexpr int kTapFinger = 4;
