@@ -20,6 +20,7 @@
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
 #include "game/bridge/native_interface.h"
+#include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/menu_item_sprite_frame.h"
@@ -115,13 +116,6 @@ bool ClearLayer::initWithResult(GameMode mode, float score, int stage, bool clea
     return true;
 }
 
-float ClearLayer::getBestPoint(GameMode mode, int stage) {
-    switch (mode) {
-        case GameMode::Normal: return PrivateUserDefault::getNormalBestScore(stage);
-        case GameMode::Premium: return PrivateUserDefault::getPremiumBestScore(stage);
-    }
-    return 0.0f;
-}
 
 void ClearLayer::initPortraitLayoutNew() {
     const bool wide = GameViewHelper::isAspectRatioWidePortrait();
@@ -221,7 +215,7 @@ void ClearLayer::initPortraitLayoutNew() {
         return label;
     };
     scoreLabel_ = pointsLabel(scorePoint_, 0.2, columnX(0.75) - kColumnGap, kTagScoreLabel);
-    bestLabel_ = pointsLabel(getBestPoint(mode_, stage_), 0.75, p.getMaxX() - kPanelBorder, kTagBestLabel);
+    bestLabel_ = pointsLabel(GameScene::getBestPoint(mode_, stage_), 0.75, p.getMaxX() - kPanelBorder, kTagBestLabel);
 
     // The badge goes under the score, between the number and the panel's lower border, so that it
     // marks the record without covering it.
@@ -248,7 +242,7 @@ void ClearLayer::onEnter() {
     bridge::onSceneEnter(static_cast<int>(GameSceneCode::Clear));
     engine::Node* badge = getChildByTag(kTagNewRecord);
     if (!badge) return;
-    const float best = getBestPoint(getGameMode(), stage_);
+    const float best = GameScene::getBestPoint(getGameMode(), stage_);
     const float score = getScorePoint();
     badge->setVisible(score > 0 && score >= best);
     if (badge->isVisible()) {
@@ -300,7 +294,7 @@ void ClearLayer::retryTouched(engine::Ref*) {
     SoundManager::getInstance()->stopBackgroundMusic();
     playButtonSound();
     bridge::reportFlurryWithEvent("E_RETRY_BUTTON");
-    engine::Scene* play = SceneFlow::createPlayScene(GameMode::Normal, stage_);
+    engine::Scene* play = GameScene::sceneWithGameMode(GameMode::Normal, stage_);
     if (!play) {
         ENGINE_LOG_WARN("result screen: stage %d could not be built", stage_);
         return;
@@ -312,7 +306,7 @@ void ClearLayer::nextTouched(engine::Ref*) {
     SoundManager::getInstance()->stopBackgroundMusic();
     playButtonSound();
     bridge::reportFlurryWithEvent("E_NEXT_BUTTON");
-    engine::Scene* play = SceneFlow::createPlayScene(GameMode::Normal, stage_ + 1);
+    engine::Scene* play = GameScene::sceneWithGameMode(GameMode::Normal, stage_ + 1);
     if (!play) {
         ENGINE_LOG_WARN("result screen: stage %d could not be built", stage_ + 1);
         return;

@@ -67,8 +67,6 @@ public:
 
     // The text the share button hands to the host.
     static std::string getShareText(int stage, float score, bool clear);
-    // The stored best score of a stage in a mode (0 for a mode without one).
-    static float getBestPoint(GameMode mode, int stage);
 
     virtual GameMode getGameMode() const { return mode_; }
     virtual int getStage() const { return stage_; }

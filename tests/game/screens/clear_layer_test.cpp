@@ -17,6 +17,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu.h"
 #include "game/app/screenshot.h"
+#include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/clear_layer.h"
@@ -43,13 +44,6 @@ void keepSavesPrivate() {
     (void)once;
 }
 
-// A play scene as the scene flow makes it, remembering what it was asked for.
-struct PlayRequest {
-    GameMode mode;
-    int stage;
-    bool operator==(const PlayRequest&) const = default;
-};
-
 class ClearTest : public screens_test::ScreenFixture {
 protected:
     void SetUp() override {
@@ -59,16 +53,6 @@ protected:
         recordHost("reportFlurryWithGameCount", "(I)V");
         recordHost("showOptionalAd", "(I)V");
         recordHost("showReviewPopup", "()V");
-        SceneFlow::setPlaySceneFactory([this](GameMode mode, int stage) -> engine::Scene* {
-            plays.push_back({mode, stage});
-            playScene = engine::Scene::create();
-            return playScene.get();
-        });
-    }
-    void TearDown() override {
-        SceneFlow::setPlaySceneFactory(nullptr);
-        playScene = nullptr;
-        ScreenFixture::TearDown();
     }
 
     void recordHost(const std::string& name, const std::string& signature) {
@@ -123,8 +107,6 @@ protected:
     engine::TransitionFade* fade() const { return dynamic_cast<engine::TransitionFade*>(running()); }
 
     engine::RefPtr<ClearLayer> result;
-    std::vector<PlayRequest> plays;
-    engine::RefPtr<engine::Scene> playScene;
 };
 
 struct RowCase {
@@ -342,7 +324,6 @@ TEST_P(ClearPlayFlow, StartsANormalPlayUnderACrossFade) {
     show(c.mode, 100, c.stage, c.clear);
     frames(1);
     tap(buttonShowing(c.button));
-    EXPECT_EQ(plays, (std::vector<PlayRequest>{{GameMode::Normal, c.startedStage}}));
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(callsNamed("reportFlurryWithEvent"), std::vector<std::string>{std::string("reportFlurryWithEvent:") + c.event});
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button.mp3"});
@@ -350,9 +331,12 @@ TEST_P(ClearPlayFlow, StartsANormalPlayUnderACrossFade) {
     frames(1);
     ASSERT_NE(fade(), nullptr);
     EXPECT_FLOAT_EQ(fade()->getDuration(), SceneFlow::kCrossFadeSeconds);
-    EXPECT_EQ(fade()->getInScene(), playScene.get());
+    auto* play = dynamic_cast<GameScene*>(fade()->getInScene());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getStage(), c.startedStage);
+    EXPECT_EQ(play->getGameMode(), GameMode::Normal);
     wait(SceneFlow::kCrossFadeSeconds);
-    EXPECT_EQ(running(), playScene.get());
+    EXPECT_EQ(running(), play);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,9 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayFlowCase{"RetryTheFinalStage", GameMode::Normal, 50, true, kRetrySmall, "E_RETRY_BUTTON", 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClearTest, WithoutAPlaySceneRetryLeavesTheScreen) {
-    SceneFlow::setPlaySceneFactory(nullptr);
-    show(GameMode::Normal, 100, 7, false);
+TEST_F(ClearTest, RetryOfAStageThatCannotBeBuiltLeavesTheScreen) {
+    show(GameMode::Normal, 100, 77, false);  // no such map
     engine::Scene* before = running();
     tap(buttonShowing(kRetry));
     frames(2);
@@ -387,7 +370,6 @@ TEST_F(ClearTest, StageSelectButtonStartsTheTitleMusicAndFades) {
     ASSERT_NE(running(), nullptr);
     ASSERT_FALSE(running()->getChildren().empty());
     EXPECT_NE(dynamic_cast<SelectStageLayer*>(running()->getChildren().front()), nullptr);
-    EXPECT_TRUE(plays.empty());
 }
 
 TEST_F(ClearTest, ShareButtonPostsAndTheScreenStays) {
