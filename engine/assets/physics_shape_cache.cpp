@@ -109,6 +109,8 @@ b2Vec2 parsePoint(const Value& value, const std::string& where) {
 // near ones means it would fall back to a box, so we refuse instead.
 bool isUsablePolygon(const std::vector<b2Vec2>& points) {
     if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return false;
+    // A coordinate too large for a float has no hull at all (Box2D asserts on it).
+    if (!std::all_of(points.begin(), points.end(), [](const b2Vec2& p) { return p.IsValid(); })) return false;
     std::vector<b2Vec2> unique;
     const float weld = 0.5f * b2_linearSlop;
     for (const b2Vec2& p : points) {
@@ -172,6 +174,9 @@ PhysicsFixtureDefinition parseFixture(const ValueMap& f, double toMetres, const 
         d.radius = static_cast<float>(radius * toMetres);
         b2Vec2 position = parsePoint(need(circle, "position", where + ", circle"), where + ", circle");
         d.center.Set(static_cast<float>(position.x * toMetres), static_cast<float>(position.y * toMetres));
+        if (!std::isfinite(d.radius) || !d.center.IsValid()) {
+            throw ShapeError(where + ", circle: radius or position is too large");
+        }
     } else {
         throw ShapeError(where + ": unknown \"fixture_type\" '" + type + "' (POLYGON or CIRCLE)");
     }
