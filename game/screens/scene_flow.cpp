@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transition_fade.h"
 #include "game/app/sound_manager.h"
+#include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
 #include "game/screens/select_stage_layer.h"
 #include "game/screens/title_layer.h"
@@ -26,7 +27,8 @@ void SceneFlow::setPlaySceneFactory(PlaySceneFactory factory) { factorySlot() = 
 bool SceneFlow::hasPlaySceneFactory() { return static_cast<bool>(factorySlot()); }
 
 engine::Scene* SceneFlow::createPlayScene(GameMode mode, int stage) {
-    return factorySlot() ? factorySlot()(mode, stage) : nullptr;
+    if (factorySlot()) return factorySlot()(mode, stage);
+    return GameScene::createWithGameMode(mode, stage);
 }
 
 void SceneFlow::replaceWithCrossFade(engine::Scene* scene, float seconds) {

@@ -44,7 +44,8 @@ public:
     // be built. The result screen's retry and next stage start plays this way.
     static engine::Scene* createPlayScene(GameMode mode, int stage);
 
-    // How plays are made; the play scene registers itself here at start-up.
+    // Plays are GameScene's own unless another maker is set here (a stand-in play for checks of
+    // the screens); an empty one restores the default.
     static void setPlaySceneFactory(PlaySceneFactory factory);
     static bool hasPlaySceneFactory();
 };

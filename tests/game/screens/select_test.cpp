@@ -11,6 +11,7 @@
 #include "engine/core/transition_fade.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu_item_sprite.h"
+#include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
 #include "game/screens/scene_flow.h"
 #include "game/screens/select_stage_layer.h"
@@ -176,12 +177,27 @@ TEST_F(SelectTest, UnlockedStageStartsANormalPlayUnderACrossFade) {
     EXPECT_EQ(running(), play);
 }
 
-TEST_F(SelectTest, StartingWithoutAPlaySceneLeavesTheScreenAsItIs) {
-    SceneFlow::setPlaySceneFactory(nullptr);
+TEST_F(SelectTest, APlayThatCannotBeBuiltLeavesTheScreenAsItIs) {
+    SceneFlow::setPlaySceneFactory([](GameMode, int) -> engine::Scene* { return nullptr; });
     showSelect();
     tap(stageButton(1));
     frames(2);
     EXPECT_EQ(running()->getChildren().at(0), select);
+}
+
+TEST_F(SelectTest, StageButtonStartsTheRealPlayScene) {
+    SceneFlow::setPlaySceneFactory(nullptr);
+    showSelect();
+    tap(stageButton(1));
+    frames(1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr);
+    auto* play = dynamic_cast<GameScene*>(fade->getInScene());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getStage(), 1);
+    EXPECT_EQ(play->getGameMode(), GameMode::Normal);
+    wait(0.8f);
+    EXPECT_EQ(running(), play);
 }
 
 TEST_F(SelectTest, BackToTitleCrossFadesToANewTitleWithItsMusicRunningOn) {
