@@ -22,8 +22,9 @@
 #include "game/app/game_types.h"
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
+#include "game/play/game_layer.h"
+#include "game/play/game_scene.h"
 #include "game/play/game_world.h"
-#include "game/play/item_use_delegate.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/menu_item_choose_button.h"
 #include "game/screens/menu_item_sprite_frame.h"
@@ -362,18 +363,13 @@ void ChooseItemLayer::onBtnItemSelected(engine::Ref* sender) {
     updateItemAvailabel();
 }
 
-GameWorld* ChooseItemLayer::findWorld() const {
-    return gameLayer_ ? dynamic_cast<GameWorld*>(gameLayer_->getChildByTag(kTagGameWorld)) : nullptr;
-}
-
 void ChooseItemLayer::onBtnDone(engine::Ref* sender) {
     if (done_) return;
     done_ = true;
     playSound("SE_Start.mp3");
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
-    ItemUseDelegate* scene = nullptr;
-    for (engine::Node* up = gameLayer_; up && !scene; up = up->getParent()) scene = dynamic_cast<ItemUseDelegate*>(up);
-    GameWorld* world = findWorld();
+    GameScene* scene = gameLayer_ ? gameLayer_->getGameScene() : nullptr;
+    GameWorld* world = gameLayer_ ? gameLayer_->getGameWorld() : nullptr;
     for (ItemType type : kItems) {
         MenuItemChooseButton* button = getChooseButton(type);
         const bool chosen = button && button->isChosen();
@@ -383,7 +379,9 @@ void ChooseItemLayer::onBtnDone(engine::Ref* sender) {
     if (engine::Node* panel = getPanel()) panel->runAction(engine::FadeOut::create(kFadeSeconds));
     runAction(engine::Sequence::create(engine::DelayTime::create(kFadeSeconds), engine::CallFunc::create([this] {
                                            engine::RefPtr<ChooseItemLayer> keep(this);
-                                           if (GameWorld* w = findWorld()) w->start();
+                                           if (GameWorld* w = gameLayer_ ? gameLayer_->getGameWorld() : nullptr) {
+                                               w->start();
+                                           }
                                            removeFromParentAndCleanup(true);
                                        })));
 }

@@ -17,7 +17,7 @@ class Menu;
 
 namespace pelmora {
 
-class GameWorld;
+class GameLayer;
 class MenuItemChooseButton;
 
 class ChooseItemLayer : public BasePopUpLayer {
@@ -44,8 +44,6 @@ public:
         kTagPriceLabel = 21,  // + item type
         kTagPlayMenu = 24,
     };
-    // The play's layer holds its world as the child with this tag.
-    static constexpr int kTagGameWorld = 3;
     static constexpr float kFadeSeconds = 0.2f;
 
     // A pop-up for `stage` selling at `costs` (the world's item prices); null when it cannot be built.
@@ -53,10 +51,10 @@ public:
 
     virtual bool init(int stage, const ItemCostMap& costs);
 
-    // The play's layer (not owned): its child kTagGameWorld is the world to start, and the first
-    // ItemUseDelegate above it (the play scene) is told which items the play has.
-    virtual engine::Node* getGameLayer() const { return gameLayer_; }
-    virtual void setGameLayer(engine::Node* layer) { gameLayer_ = layer; }
+    // The play's layer (not owned): its world gets the chosen items and is started, and its scene
+    // is told which items the play has.
+    virtual GameLayer* getGameLayer() const { return gameLayer_; }
+    virtual void setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
     virtual const ItemCostMap& getitemCost() const { return itemCost_; }
 
     // The coin count shows the player's coins.
@@ -89,9 +87,8 @@ private:
     void readStage();
     void buildCoursePicture(engine::Node* box);
     void buildBonusRow(engine::Node* box, float value, float y, int tag, const char* factorFrame);
-    GameWorld* findWorld() const;
 
-    engine::Node* gameLayer_ = nullptr;
+    GameLayer* gameLayer_ = nullptr;
     ItemCostMap itemCost_;
     int stage_ = 0;
     float bonusHigh_ = 0.0f;

@@ -18,31 +18,19 @@
 #include "engine/ui/menu.h"
 #include "game/app/screenshot.h"
 #include "game/play/game_world.h"
-#include "game/play/item_use_delegate.h"
+#include "game/play/game_layer.h"
+#include "game/play/game_scene.h"
 #include "game/play/player_sprite.h"
+#include "game/save/private_user_default.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/choose_item_layer.h"
 #include "game/screens/menu_item_choose_button.h"
-#include "game/stage/world_constructor.h"
 #include "widgets_screen_fixture.h"
 
 namespace pelmora {
 namespace {
 
 using screens_test::worldBox;
-
-// The play scene as the pop-up sees it: it is told which items the play has.
-class RecordingPlayScene : public engine::Scene, public ItemUseDelegate {
-public:
-    static RecordingPlayScene* create() {
-        auto* scene = new RecordingPlayScene();
-        scene->init();
-        scene->autorelease();
-        return scene;
-    }
-    void updateCanUseItem(ItemType item, bool canUse) override { told.emplace_back(item, canUse); }
-    std::vector<std::pair<ItemType, bool>> told;
-};
 
 // The shared user record saves into a folder of this process, never the player's own.
 void keepSavesPrivate() {
@@ -62,14 +50,6 @@ protected:
         keepSavesPrivate();
         ScreenFixture::SetUp();
         setWallet(1000, 0, 0, 0);
-        scene = RecordingPlayScene::create();
-        gameLayer = engine::Node::create();
-        scene->addChild(gameLayer.get(), 1, 1);
-        world = GameWorld::create(engine::Size(640, 960));
-        ASSERT_TRUE(world);
-        gameLayer->addChild(world.get(), ChooseItemLayer::kTagGameWorld, ChooseItemLayer::kTagGameWorld);
-        below.attach(gameLayer.get());
-        runScene(scene.get());
     }
     void TearDown() override {
         setWallet(1000, 0, 0, 0);
@@ -84,13 +64,45 @@ protected:
     static int coins() { return UserDataManager::getInstance()->getUserData()->coin; }
     static int count(ItemType type) { return UserDataManager::getInstance()->getItemCount(type); }
 
+    void show(engine::Scene* scene) {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        frames(1);
+    }
+
+    // A play of `stage` selling at `costs`, started as a retry is (no hint, so the pop-up comes at
+    // once); the pop-up is the one the play scene lays.
     ChooseItemLayer* open(const ItemCostMap& costs, int stage = 1) {
+        popUp = nullptr;
+        PrivateUserDefault::setValue("did_show_help", true);
+        play = GameScene::createWithGameMode(GameMode::Normal, stage);
+        if (!play) return nullptr;
+        play->getGameLayer()->getGameWorld()->setItemCost(costs);
+        below.attach(play->getGameLayer());
+        show(play.get());
+        for (int i = 0; i < 5 && !popUp; ++i) {
+            popUp = dynamic_cast<ChooseItemLayer*>(play->getChildByTag(GameScene::kTagChooseItem));
+            if (!popUp) frames(1);
+        }
+        return popUp.get();
+    }
+    // The pop-up alone over an empty scene, for stages that are no whole course.
+    ChooseItemLayer* openAlone(const ItemCostMap& costs, int stage) {
+        engine::Scene* scene = engine::Scene::create();
         popUp = ChooseItemLayer::create(stage, costs);
         if (!popUp) return nullptr;
-        popUp->setGameLayer(gameLayer.get());
-        scene->addChild(popUp.get(), 302, 302);
-        frames(1);
+        scene->addChild(popUp.get(), GameScene::kTagChooseItem, GameScene::kTagChooseItem);
+        show(scene);
         return popUp.get();
+    }
+    GameWorld* world() const { return play->getGameLayer()->getGameWorld(); }
+    bool indicatorShown(ItemType type) const {
+        engine::Node* item = play->getItemMenu()->getChildByTag(static_cast<int>(type));
+        return item && item->isVisible();
     }
     MenuItemChooseButton* button(int i) const { return popUp->getChooseButton(static_cast<ItemType>(i)); }
     std::vector<bool> enabledStates() const {
@@ -103,9 +115,7 @@ protected:
         return label ? label->getString() : "<none>";
     }
 
-    engine::RefPtr<RecordingPlayScene> scene;
-    engine::RefPtr<engine::Node> gameLayer;
-    engine::RefPtr<GameWorld> world;
+    engine::RefPtr<GameScene> play;
     engine::RefPtr<ChooseItemLayer> popUp;
     screens_test::Underneath below;
 };
@@ -191,7 +201,8 @@ TEST_F(ChooseItemTest, ItemPaidForEarlierShowsChosenWithoutChargeAndRefundsItsPr
     EXPECT_EQ(coins(), 40) << "no charge";
     EXPECT_EQ(count(ItemType::Defender), 1);
     EXPECT_EQ(enabledStates(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button.mp3"});
+    const std::vector<std::string> effects = effectsPlayed();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "SE_Button.mp3"), 1) << "the pre-chosen button's sound";
 
     tap(defender);
     EXPECT_FALSE(defender->isChosen());
@@ -205,10 +216,7 @@ TEST_F(ChooseItemTest, ItemBoughtInOnePopUpIsCarriedIntoTheNext) {
     open(kCosts);
     tap(button(2));
     ASSERT_EQ(coins(), 300);
-    // The play never starts (the app is closed): the pop-up goes, the count stays.
-    popUp->removeFromParent();
-    frames(1);
-
+    // The play never starts (the app is closed); the next play's pop-up finds the count.
     open(kCosts);
     EXPECT_TRUE(button(2)->isChosen());
     EXPECT_FALSE(button(0)->isChosen());
@@ -229,17 +237,17 @@ TEST_F(ChooseItemTest, PlayButtonHandsOverTheItemsAndStartsTheWorldOnce) {
     const std::vector<std::string> effects = effectsPlayed();
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "SE_Start.mp3"), 1);
     EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(play)->isEnabled());
-    const std::vector<std::pair<ItemType, bool>> told = {
-        {ItemType::Slow, true}, {ItemType::Defender, false}, {ItemType::Small, false}};
-    EXPECT_EQ(scene->told, told);
-    ASSERT_NE(world->getPlayer(), nullptr);
-    EXPECT_FLOAT_EQ(world->getPlayer()->getSpeedFactor(), 0.5f) << "the slower spin is in use";
-    EXPECT_EQ(world->getStatus(), WorldStatus::Waiting) << "until the panel has faded";
+    // The play shows only the indicator of the item it has.
+    EXPECT_TRUE(indicatorShown(ItemType::Slow));
+    EXPECT_FALSE(indicatorShown(ItemType::Defender));
+    EXPECT_FALSE(indicatorShown(ItemType::Small));
+    ASSERT_NE(world()->getPlayer(), nullptr);
+    EXPECT_FLOAT_EQ(world()->getPlayer()->getSpeedFactor(), 0.5f) << "the slower spin is in use";
+    EXPECT_EQ(world()->getStatus(), WorldStatus::Waiting) << "until the panel has faded";
 
     wait(ChooseItemLayer::kFadeSeconds);
-    EXPECT_EQ(world->getStatus(), WorldStatus::Playing);
+    EXPECT_EQ(world()->getStatus(), WorldStatus::Playing);
     EXPECT_EQ(popUp->getParent(), nullptr);
-    EXPECT_EQ(scene->told.size(), 3u);
     EXPECT_EQ(count(ItemType::Slow), 1) << "the play uses it up, not the pop-up";
 }
 
@@ -375,17 +383,15 @@ TEST_F(ChooseItemMaps, WideCourseFillsTheBoxWidthAndSquareOneItsHeight) {
     // 400 x 200 pixels and 300 x 300 pixels, closed by repeating the first point.
     writeStage(91, outline("0,0 400,0 400,-200 0,-200 0,0"));
     writeStage(92, outline("0,0 300,0 300,-300 0,-300"));
-    open(kCosts, 91);
+    openAlone(kCosts, 91);
     EXPECT_EQ(popUp->getCourseOutline().size(), 4u) << "the repeated last point is dropped";
     engine::Size box = leftBox()->getContentSize();
     auto* wide = dynamic_cast<engine::Sprite*>(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture));
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->getContentSize(), engine::Size(static_cast<float>(static_cast<int>(box.width)),
                                                    static_cast<float>(static_cast<int>(box.width / 2))));
-    popUp->removeFromParent();
-    frames(1);
 
-    open(kCosts, 92);
+    openAlone(kCosts, 92);
     box = leftBox()->getContentSize();
     auto* square = dynamic_cast<engine::Sprite*>(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture));
     ASSERT_NE(square, nullptr);
@@ -397,7 +403,7 @@ TEST_F(ChooseItemMaps, BonusValuesRoundToWholeSeconds) {
     writeStage(93, outline("0,0 400,0 400,-200") +
                        goal("    <property name=\"bonus_2.0\" type=\"float\" value=\"30.6\"/>\n"
                             "    <property name=\"bonus_1.5\" type=\"float\" value=\"44.4\"/>\n"));
-    open(kCosts, 93);
+    openAlone(kCosts, 93);
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "31");
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "44");
 }
@@ -407,21 +413,19 @@ TEST_F(ChooseItemMaps, MissingBonusesReadZeroAndAShapeWithoutPointsDrawsNothing)
                    "y=\"600\" width=\"10\" height=\"10\"/>\n </objectgroup>\n" +
                        goal("    <property name=\"bonus_2.0\" type=\"float\" value=\"12\"/>\n"));
     writeStage(95, outline("0,0 400,0 400,-200"));
-    open(kCosts, 94);
+    openAlone(kCosts, 94);
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "12");
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "0");
     EXPECT_TRUE(popUp->getCourseOutline().empty());
     EXPECT_EQ(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
-    popUp->removeFromParent();
-    frames(1);
-    open(kCosts, 95);
+    openAlone(kCosts, 95);
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusHigh), "0");
     EXPECT_EQ(bonusText(ChooseItemLayer::kTagBonusLow), "0");
     EXPECT_NE(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
 }
 
 TEST_F(ChooseItemMaps, UnreadableStageStillSellsItems) {
-    open(kCosts, 96);  // no such map anywhere
+    openAlone(kCosts, 96);  // no such map anywhere
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(leftBox()->getChildByTag(ChooseItemLayer::kTagCoursePicture), nullptr);
     tap(button(0));
@@ -528,11 +532,6 @@ TEST_F(ChooseItemTest, PressedButtonEasesSmallerAndBackAtItsRestingScale) {
 // A picture of the pop-up as a player sees it, for looking at by eye; the test checks that one is made.
 TEST_P(ChooseItemLayout, Screenshot) {
     setWallet(1234, 0, 0, 0);
-    // The real course under the pop-up, as in a play.
-    world->removeFromParent();
-    world = WorldConstructor::createWorldFromFile("data/stage_12.tmx", 12);
-    ASSERT_TRUE(world);
-    gameLayer->addChild(world.get(), ChooseItemLayer::kTagGameWorld, ChooseItemLayer::kTagGameWorld);
     open(kCosts, 12);
     tap(button(1));
     wait(0.5f);
@@ -541,7 +540,7 @@ TEST_P(ChooseItemLayout, Screenshot) {
     std::filesystem::create_directories(dir);
     const auto path = dir / ("choose_item_" + std::to_string(static_cast<int>(frame.width)) + "x" +
                              std::to_string(static_cast<int>(frame.height)) + ".png");
-    ASSERT_TRUE(Screenshot::write(path.string(), scene.get()));
+    ASSERT_TRUE(Screenshot::write(path.string(), play.get()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
