@@ -2,6 +2,9 @@
 #include "game/play/joy_stick_layer.h"
 
 #include "engine/base/log.h"
+#include "engine/base/ref_ptr.h"
+#include "engine/input/event_listener_touch_one_by_one.h"
+#include "engine/input/touch.h"
 #include "engine/nodes/sprite.h"
 
 namespace pelmora {
@@ -49,7 +52,32 @@ engine::Size JoyStickLayer::getJoyStickSize() const {
 }
 
 void JoyStickLayer::setTouchEnabled(bool enabled) {
-    if (engine::SneakyJoystick* control = getJoystick()) control->setTouchEnabled(enabled);
+    engine::SneakyJoystick* control = getJoystick();
+    if (!control) return;
+    // A finger lifted while the touch was off (on the pause screen, most often) was never seen
+    // going up: the control would go on steering with it and refuse every new finger. Coming back
+    // on, such a hold is let go; a finger that really stayed down simply presses again.
+    if (enabled && !control->isTouchEnabled() && control->isTouchHeld()) {
+        engine::RefPtr<engine::Touch> stale(new engine::Touch());
+        stale->release();
+        stale->setTouchInfo(heldTouchId_, 0.0f, 0.0f);
+        control->onTouchCancelled(stale.get());
+    }
+    control->setTouchEnabled(enabled);
+}
+
+void JoyStickLayer::onEnterTransitionDidFinish() {
+    engine::SneakyJoystickSkinnedBase::onEnterTransitionDidFinish();
+    // The control has just made its touch listener; note which finger it takes.
+    engine::SneakyJoystick* control = getJoystick();
+    engine::EventListenerTouchOneByOne* listener = control ? control->getTouchListener() : nullptr;
+    if (!listener || !listener->onTouchBegan) return;
+    auto began = listener->onTouchBegan;
+    listener->onTouchBegan = [this, began](engine::Touch* touch, engine::Event* event) {
+        const bool taken = began(touch, event);
+        if (taken) heldTouchId_ = touch->getId();
+        return taken;
+    };
 }
 
 void JoyStickLayer::update(float dt) {

@@ -27,6 +27,7 @@ public:
     // Switches the control's touch (and its other steering) on or off; does not centre it.
     void setTouchEnabled(bool enabled) override;
 
+    void onEnterTransitionDidFinish() override;
     // Moves the thumb to the control, then reports the velocity.
     void update(float dt) override;
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     JoyStickLayerDelegate* delegate_ = nullptr;
+    int heldTouchId_ = -1;  // the finger the control took last
 };
 
 }  // namespace pelmora

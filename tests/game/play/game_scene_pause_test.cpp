@@ -66,6 +66,8 @@ TEST_F(PauseTest, NothingMovesWhilePausedAndThePlayGoesOnAfterwards) {
     for (engine::Node* child : scene()->getChildren()) screens += dynamic_cast<PauseLayer*>(child) != nullptr;
     EXPECT_EQ(screens, 1);
 
+    // The thumb lifts from the joystick to press the pause screen's button.
+    releaseJoystick();
     tap(pauseScreenButton(PauseLayer::kTagBackGame));
     EXPECT_EQ(pauseScreen(), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
@@ -73,10 +75,13 @@ TEST_F(PauseTest, NothingMovesWhilePausedAndThePlayGoesOnAfterwards) {
     EXPECT_TRUE(scene()->getPauseMenu()->isEnabled());
     EXPECT_TRUE(scene()->getInputLayer()->isTouchEnabled());
     EXPECT_TRUE(scene()->getJoyStickLayer()->getJoystick()->isTouchEnabled());
-    // The finger never left the joystick, so the stick goes on up.
+    // The lifted finger steers no more; the clock runs again; a new press steers.
+    frames(10);
+    EXPECT_EQ(stick()->getPosition(), paused.stick);
+    EXPECT_GT(world()->getGameTime(), paused.gameTime);
+    holdJoystick(engine::Vec2(0, 1));
     frames(10);
     EXPECT_GT(stick()->getPositionY(), paused.stick.y + 10.0f);
-    EXPECT_GT(world()->getGameTime(), paused.gameTime);
     EXPECT_EQ(countOf(effectsPlayed(), "SE_Button.mp3"), 1);
 }
 
@@ -226,6 +231,7 @@ TEST_P(BackgroundTest, PausesOnlyAStartedPlayThatIsNotOver) {
     EXPECT_EQ(pauseScreen() != nullptr, c.pauses);
     frames(5);
     if (c.pauses) {
+        releaseJoystick();  // the thumb goes to the pause screen's button
         tap(pauseScreenButton(PauseLayer::kTagBackGame));
         EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     }
