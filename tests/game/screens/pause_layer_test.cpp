@@ -3,6 +3,8 @@
 // meter before the start button works.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -11,8 +13,13 @@
 #include "engine/core/layer_color.h"
 #include "engine/nodes/sprite.h"
 #include "game/app/screenshot.h"
+#include "game/play/game_scene.h"
+#include "game/play/game_layer.h"
 #include "game/play/game_world.h"
-#include "game/stage/world_constructor.h"
+#include "game/save/private_user_default.h"
+#include "game/save/user_data_manager.h"
+#include "game/screens/choose_item_layer.h"
+#include "game/screens/menu_item_choose_button.h"
 #include "game/screens/menu_item_sprite_frame.h"
 #include "game/screens/meter_sprite.h"
 #include "game/screens/pause_delegate.h"
@@ -222,30 +229,129 @@ TEST_F(PauseTest, LoadingMeterStandsStillWhileTheEngineIsPaused) {
     EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(button(layer, 8, 9))->isEnabled());
 }
 
+// The shared user record saves into a folder of this process, never the player's own.
+void keepSavesPrivate() {
+    static const bool once = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("pelmora_pause_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+        UserDataManager::getInstance();
+        return true;
+    }();
+    (void)once;
+}
+
+// The pause screen over a real play, laid by the play's own pause button.
+class PauseOverPlayTest : public screens_test::ScreenFixture {
+protected:
+    void SetUp() override {
+        keepSavesPrivate();
+        ScreenFixture::SetUp();
+        UserDataManager::getInstance()->getUserData()->coin = 1000;
+        PrivateUserDefault::setValue("did_show_help", true);
+        play = GameScene::createWithGameMode(GameMode::Normal, 1);
+        ASSERT_TRUE(play);
+        runScene(play.get());
+        frames(2);
+        popUp = dynamic_cast<ChooseItemLayer*>(play->getChildByTag(GameScene::kTagChooseItem));
+        ASSERT_TRUE(popUp);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->resume();
+        UserDataManager::getInstance()->clearItemCount();
+        ScreenFixture::TearDown();
+    }
+    PauseLayer* pauseLayer() const {
+        return dynamic_cast<PauseLayer*>(play->getChildByTag(GameScene::kTagPauseLayer));
+    }
+    void pressPause() { tap(play->getPauseMenu()->getChildren().front()); }
+    static engine::Node* button(PauseLayer* layer, int menuTag, int itemTag) {
+        engine::Node* menu = layer ? layer->getChildByTag(menuTag) : nullptr;
+        return menu ? menu->getChildByTag(itemTag) : nullptr;
+    }
+
+    engine::RefPtr<GameScene> play;
+    engine::RefPtr<ChooseItemLayer> popUp;
+};
+
+TEST_F(PauseOverPlayTest, ItemPopUpBelowTheDimIgnoresTapsUntilThePlayResumes) {
+    MenuItemChooseButton* slow = popUp->getChooseButton(ItemType::Slow);
+    const engine::Vec2 slowAt = worldCentre(slow);
+    const engine::Vec2 playAt = worldCentre(popUp->getPlayButton());
+    // The pop-up covers the play's pause button; the app going to the background pauses instead.
+    pressPause();
+    EXPECT_EQ(pauseLayer(), nullptr);
+    play->pauseGame(false);
+    PauseLayer* layer = pauseLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getDelegate(), play.get());
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+
+    finger.tap(slowAt);
+    finger.tap(playAt);
+    EXPECT_FALSE(slow->isChosen());
+    EXPECT_EQ(UserDataManager::getInstance()->getUserData()->coin, 1000);
+    EXPECT_EQ(play->getGameLayer()->getGameWorld()->getStatus(), WorldStatus::Waiting);
+
+    engine::RefPtr<PauseLayer> keep(layer);
+    tap(button(layer, 6, 3));
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_EQ(pauseLayer(), nullptr);
+    EXPECT_EQ(play->getChildByTag(GameScene::kTagChooseItem), popUp.get()) << "the selection is as it was";
+    finger.tap(slowAt);
+    EXPECT_TRUE(slow->isChosen());
+    EXPECT_EQ(UserDataManager::getInstance()->getUserData()->coin, 700);  // stage 1 sells Slow at 300
+}
+
+TEST_F(PauseOverPlayTest, ARunningPlayStandsStillUnderThePauseScreen) {
+    tap(popUp->getPlayButton());
+    wait(0.3f);
+    GameWorld* world = play->getGameLayer()->getGameWorld();
+    ASSERT_EQ(world->getStatus(), WorldStatus::Playing);
+    frames(10);
+    pressPause();
+    ASSERT_NE(pauseLayer(), nullptr);
+    const float time = world->getGameTime();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    for (const engine::Vec2& p : {engine::Vec2(160, 80), engine::Vec2(30, win.height - 30), engine::Vec2(300, 300)}) {
+        finger.began(p);
+        frames(5);
+        finger.ended(p);
+    }
+    frames(60);
+    EXPECT_FLOAT_EQ(world->getGameTime(), time);
+    EXPECT_NE(pauseLayer(), nullptr) << "a second press of the covered pause button does nothing";
+
+    tap(button(pauseLayer(), 6, 3));
+    frames(30);
+    EXPECT_GT(world->getGameTime(), time);
+}
+
 struct PauseScreen {
     const char* name;
     float frameW, frameH;
     bool loading;
 };
 
-class PauseScreenshot : public PauseTest, public ::testing::WithParamInterface<PauseScreen> {
+class PauseScreenshot : public PauseOverPlayTest, public ::testing::WithParamInterface<PauseScreen> {
 protected:
     engine::Size frameSize() const override { return engine::Size(GetParam().frameW, GetParam().frameH); }
 };
 
-// A picture of the pause screen over a course-like backdrop, for looking at by eye.
+// A picture of the pause screen over a running play, for looking at by eye.
 TEST_P(PauseScreenshot, Screenshot) {
-    // A real course under the pause screen, as in a play.
-    engine::RefPtr<GameWorld> course(WorldConstructor::createWorldFromFile("data/stage_03.tmx", 3));
-    ASSERT_TRUE(course);
-    play->addChild(course.get(), -1);
-    PauseLayer* layer = pause(&delegate, GetParam().loading);
-    ASSERT_NE(layer, nullptr);
-    if (GetParam().loading) wait(2.0f);
+    tap(popUp->getPlayButton());
+    wait(0.5f);
+    play->pauseGame(GetParam().loading);
+    ASSERT_NE(pauseLayer(), nullptr);
+    if (GetParam().loading) {
+        engine::Director::getInstance()->resume();  // the meter runs only while the engine does
+        wait(2.0f);
+    }
     const auto dir = std::filesystem::path(PELMORA_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     const auto path = dir / (std::string(GetParam().name) + ".png");
-    ASSERT_TRUE(Screenshot::write(path.string(), scene.get()));
+    ASSERT_TRUE(Screenshot::write(path.string(), play.get()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
