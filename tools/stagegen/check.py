@@ -30,8 +30,8 @@ MAX_INT = 2147483647
 
 KNOWN_TYPES = {"gear": 2, "mine": 1, "bound": 3, "room": 5, "8": 8, "9": 9, "10": 10, "11": 11}
 GATE_STICK_HALF_WIDTH = 8.0       # half the drawn width of a gate's bar, at most
-STAMP_HALF_WIDTH = 40.0           # half the length of a stamp half across its press axis, at most
-STAMP_HALF_THICK = 20.0
+STAMP_HALF_WIDTH = 34.0           # half the length of a stamp half across its press axis, at most
+STAMP_HALF_THICK = 17.0           # (the halves are drawn 64 x 32 points)
 
 
 def enemy_type(o):

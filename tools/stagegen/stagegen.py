@@ -398,7 +398,7 @@ def lane_spot(run, radius, lane, rng):
 def feat_mines(st, run, at, level, rng):
     r = rng.choice((14, 16, 18))
     otype = rng.choice(("mine", "mine", "8"))
-    lane = 150 - 30 * level
+    lane = min(150 - 30 * level, run.width - 16)
     if run.kind == "room" and run.width >= 250:
         r = 14
         c = run.hw * 0.55
@@ -420,7 +420,7 @@ def feat_turner(st, run, at, level, rng):
     size = rng.choice((40, 48, 56))
     kind = rng.choice(("gear", "gear", "png6", "png7", "bound", "room", "10")) if level > 0.4 else "gear"
     spin = rng.choice((-1, 1)) * (60 + 120 * level)
-    lane = 150 - 30 * level
+    lane = min(150 - 30 * level, run.width - 16)
     w = h = size
     if kind == "png6":              # the bar is four times as long as it is thick
         w, h = round(size * 1.75), round(size * 1.75 / 4)
@@ -459,6 +459,13 @@ def feat_traveller(st, run, at, level, rng):
     st.waits += 0.6
 
 
+def fallback(st, run, at, level, rng):
+    """Where an obstacle cannot stand (another corridor lies close behind the wall), a traveller
+    takes its place on stages that have travellers; elsewhere the slot stays empty."""
+    if "traveller" in PLAN[st.number - 1][0]:
+        feat_traveller(st, run, at, level, rng)
+
+
 def feat_pad(st, run, at, level, rng):
     across = rng.choice((-0.35, 0.0, 0.35)) * run.hw
     p = run.point(at, across)
@@ -471,7 +478,7 @@ def feat_generator(st, run, at, level, rng):
     if crowded(st, run, at, 90, (side,)):
         side = -side
         if crowded(st, run, at, 90, (side,)):
-            return feat_traveller(st, run, at, level, rng)
+            return fallback(st, run, at, level, rng)
     size = rng.choice((24, 28, 32))
     otype = rng.choice(("mine", "8", "gear")) if level > 0.3 else "mine"
     name = st.next_enemy()
@@ -503,7 +510,7 @@ def feat_disc(st, run, at, level, rng):
     elif not crowded(st, run, at, rmax + rmin + 8, (-side,)):
         across = -side * (run.hw + rmin * 0.5)
     else:
-        return feat_traveller(st, run, at, level, rng)
+        return fallback(st, run, at, level, rng)
     p = run.point(at, across)
     props = [prop("scale_min_speed", "float", round(30 + 40 * level)),
              prop("scale_max_speed", "float", round(30 + 40 * level)),
@@ -540,8 +547,8 @@ def feat_gate(st, run, at, level, rng):
 
 
 def feat_stamp(st, run, at, level, rng):
-    if crowded(st, run, at, 100):
-        return feat_traveller(st, run, at, level, rng)
+    if crowded(st, run, at, 80):
+        return fallback(st, run, at, level, rng)
     key = st.next_enemy()
     rotation = axis_rotation(run.n)
     c = run.point(at, 0.0)
@@ -607,7 +614,7 @@ SHAPE_BY_STAGE = [
     "climb", "rooms", "switchback", "zigzag", "stairs",
     "rooms", "climb", "switchback", "zigzag", "stairs",
     "climb", "switchback", "rooms", "zigzag", "stairs",
-    "climb", "zigzag", "switchback", "rooms", "stairs",
+    "climb", "zigzag", "climb", "rooms", "stairs",
     "switchback", "rooms", "climb", "zigzag", "stairs",
     "climb", "rooms", "switchback", "zigzag", "stairs",
 ]
