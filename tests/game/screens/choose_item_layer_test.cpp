@@ -177,6 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
                               {true, true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ChooseItemTest, RefusedPurchaseLeavesTheButtonUnchosen) {
+    open(kCosts);
+    ASSERT_TRUE(button(2)->isEnabled());
+    // The coins went elsewhere after the buttons were last brought up to date.
+    UserDataManager::getInstance()->getUserData()->coin = 50;
+    tap(button(2));
+    EXPECT_FALSE(button(2)->isChosen());
+    EXPECT_EQ(button(2)->getSelectedIndex(), 0u);
+    EXPECT_FALSE(button(2)->getChildByTag(MenuItemChooseButton::kTagCheckMark)->isVisible());
+    EXPECT_EQ(coins(), 50);
+    EXPECT_EQ(count(ItemType::Small), 0);
+    EXPECT_EQ(enabledStates(), (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(ChooseItemTest, PricesShowUnderTheirButtons) {
     open({{ItemType::Slow, 100}, {ItemType::Defender, 150}});
     EXPECT_EQ(panelText(21), "100pts");
