@@ -1,13 +1,16 @@
 # Pelmora's two front doors: `make play` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# System libraries' own leaks that sanitized runs are told to ignore.
+LSAN_SUPPRESSIONS = suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.txt
 
-.PHONY: deps configure build play test test-asan fuzz clean
+.PHONY: deps configure build play test test-asan test-tsan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -28,9 +31,15 @@ test: build
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900
+
+# The save thread's tests under ThreadSanitizer; only their program is built.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_TSAN=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_game_save
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tests/test_game_save
 
 # The libFuzzer programs (clang, address and undefined-behaviour sanitizers), each run for
 # FUZZ_SECONDS on corpora seeded from our content; FUZZ_WORKERS > 1 runs each in parallel workers.
@@ -39,8 +48,8 @@ fuzz: deps
 	  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-dev >/dev/null; }
 	[ -f $(FUZZ_BUILD)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_FUZZ=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.txt cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pelmora_fuzzers
+	LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pelmora_fuzzers
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

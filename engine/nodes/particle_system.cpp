@@ -21,6 +21,14 @@ float number(const ValueMap& d, const char* key, float fallback = 0.0f) {
     return it == d.end() ? fallback : it->second.asFloat();
 }
 
+// A whole-number setting. A value no int can hold (huge, infinite, not a number) reads as -1,
+// which every whole-number setting refuses or ignores.
+int wholeNumber(const ValueMap& d, const char* key, int fallback = 0) {
+    const float value = number(d, key, static_cast<float>(fallback));
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) return -1;
+    return static_cast<int>(value);
+}
+
 bool startsWith(const std::string& bytes, const char* magic, size_t n) {
     return bytes.size() >= n && std::equal(magic, magic + n, bytes.begin());
 }
@@ -98,7 +106,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
         return false;
     };
     if (!d.count("maxParticles")) return fail("no \"maxParticles\"");
-    int total = static_cast<int>(number(d, "maxParticles"));
+    int total = wholeNumber(d, "maxParticles");
     if (total <= 0 || total > 100000) return fail("\"maxParticles\" must be between 1 and 100000");
     if (!initWithTotalParticles(total)) return false;
 
@@ -121,7 +129,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     startSpinVar_ = number(d, "rotationStartVariance");
     endSpin_ = number(d, "rotationEnd");
     endSpinVar_ = number(d, "rotationEndVariance");
-    int type = static_cast<int>(number(d, "emitterType"));
+    int type = wholeNumber(d, "emitterType");
     if (type != 0 && type != 1) return fail("unknown \"emitterType\" " + std::to_string(type));
     mode_ = static_cast<Mode>(type);
     if (mode_ == Mode::GRAVITY) {
@@ -146,7 +154,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     if (life_ < 0 || !std::isfinite(life_)) return fail("negative \"particleLifespan\"");
     float rate = number(d, "emissionRate", 0.0f);
     emissionRate_ = rate > 0 ? rate : (life_ > 0 ? totalParticles_ / life_ : static_cast<float>(totalParticles_));
-    int positionType = static_cast<int>(number(d, "positionType", 0));
+    int positionType = wholeNumber(d, "positionType", 0);
     if (positionType >= 0 && positionType <= 2) positionType_ = static_cast<PositionType>(positionType);
 
     // Texture: the named file first (beside the particle file, then the search paths), then the

@@ -2,6 +2,7 @@
 // recursion is only entered for trees of sane depth.
 #include "game/save/json_load.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ bool convert(const rapidjson::Value& json, engine::Value& out, int depth) {
     } else if (json.IsInt()) {
         out = engine::Value(json.GetInt());
     } else if (json.IsNumber()) {
+        // RapidJSON lets a few over-long literals through as infinity, which JSON cannot write
+        // back; such a number is left out like a null.
+        if (!std::isfinite(json.GetDouble())) return false;
         out = engine::Value(json.GetDouble());
     } else if (json.IsBool()) {
         out = engine::Value(json.GetBool());
