@@ -21,6 +21,15 @@ import tmxread as t  # noqa: E402
 MAPS = os.path.join(ROOT, "content", "data")
 
 
+def first_stage_with(text, at_least=5):
+    """The first stage from `at_least` on whose map contains `text` (so the cases follow the designs)."""
+    for stage in range(at_least, 51):
+        with open(os.path.join(MAPS, "stage_%02d.tmx" % stage), encoding="utf-8") as f:
+            if text in f.read():
+                return stage
+    raise AssertionError("no stage has " + text)
+
+
 def close(a, b, tol=1e-4):
     return abs(a[0] - b[0]) < tol and abs(a[1] - b[1]) < tol
 
@@ -200,15 +209,17 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
     def test_broken_references(self):
         def first_with(root, prop):
             return next(o for o in self.group(root, "enemy") if any(p.get("name") == prop for p in o.iter("property")))
-        self.assertFault(self.broken(12, lambda r: self.set_prop(first_with(r, "move"), "move", "enemy_0_path_9")),
+        self.assertFault(self.broken(first_stage_with('name="move"'),
+                                     lambda r: self.set_prop(first_with(r, "move"), "move", "enemy_0_path_9")),
                          "which is no path")
-        self.assertFault(self.broken(22, lambda r: self.set_prop(first_with(r, "generator"), "generator",
-                                                                 "enemy_0_machine")), "is missing")
+        self.assertFault(self.broken(first_stage_with('name="generator"'),
+                                     lambda r: self.set_prop(first_with(r, "generator"), "generator",
+                                                             "enemy_0_machine")), "is missing")
 
         def drop_stick(root):
             en = self.group(root, "enemy")
             en.remove(next(o for o in en if o.get("name", "").endswith("_stick_min")))
-        self.assertFault(self.broken(31, drop_stick), "has no stick_min")
+        self.assertFault(self.broken(first_stage_with('type="gate"'), drop_stick), "has no stick_min")
 
     def test_standing_enemy_given_a_path(self):
         def give(root):
@@ -219,7 +230,7 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
             path = ET.SubElement(self.group(root, "enemy"), "object",
                                  {"id": "7777", "name": "enemy_77_path_1", "x": "100", "y": "100"})
             ET.SubElement(path, "polyline", {"points": "0,0 100,0"})
-        self.assertFault(self.broken(7, give), "never steps")
+        self.assertFault(self.broken(first_stage_with('type="mine"'), give), "never steps")
 
     def test_early_stage_with_an_obstacle(self):
         def put(root):
