@@ -28,6 +28,7 @@
 #include "game/app/screenshot.h"
 #include "game/bridge/desktop_host.h"
 #include "game/bridge/native_callbacks.h"
+#include "game/play/game_scene.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/scene_flow.h"
 
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     host.install();
 
     RunReportFields::registerSavedState(options.stage);
+    // Plays (from the stage select, the result screen and --stage) are made by the play scene.
+    GameScene::registerPlayScene();
 
     GameApplication application;
     int exitCode = 0;
