@@ -149,6 +149,11 @@ void EndingLayer::endPlay() {
     if (scene) scene->gameEnd(cleared_);
 }
 
+void EndingLayer::onExit() {
+    stopDrumRoll();
+    BasePopUpLayer::onExit();
+}
+
 void EndingLayer::startAnimation() {
     engine::Node* logo = getChildByTag(kTagLogo);
     if (!logo) return;

@@ -60,6 +60,9 @@ public:
     void calculateMovieBonus();
     void updateMovieBonus(float dt);
 
+    // A drum roll still looping (the play left for the title mid-count) stops with the overlay.
+    void onExit() override;
+
     // Scale to 1.3 and back, 0.15 s each way.
     static void popAction(engine::Node* node);
 

@@ -133,6 +133,25 @@ TEST_F(PauseTest, LeavingForTheTitleLosesTheBoughtItems) {
     EXPECT_EQ(PrivateUserDefault::getUnlockedStage() <= 1, true);
 }
 
+TEST_F(PauseTest, LeavingDuringTheCountStopsTheDrumRoll) {
+    launch();
+    ASSERT_NE(startPlay(kCorridor, false), nullptr);
+    chooseItemsAndPlay();
+    steerUpUntilTheWorldStopsPlaying();
+    ASSERT_TRUE(runUntil([this] { return ending() && ending()->getShownScore() > 100; }, 600));
+    unsigned int drumRoll = 0;
+    for (const auto& call : audio->getCalls()) {
+        if (call.operation == "playEffect" && call.file == "SE_DrumRoll.mp3") drumRoll = call.id;
+    }
+    ASSERT_NE(drumRoll, 0u);
+    tap(pauseButton());
+    tap(pauseScreenButton(PauseLayer::kTagBackTitle));
+    ASSERT_TRUE(runToResult(120));
+    bool stopped = false;
+    for (const auto& call : audio->getCalls()) stopped = stopped || (call.operation == "stopEffect" && call.id == drumRoll);
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(PauseTest, TheHintWaitsForATapThatStartsThePlayOnce) {
     launch();
     GameScene* play = startPlay(kCorridor, true);
