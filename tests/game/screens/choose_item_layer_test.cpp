@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,11 +33,17 @@ namespace {
 
 using screens_test::worldBox;
 
-// The shared user record saves into a folder of this process, never the player's own.
+// The shared user record saves into a folder of this process, never the player's own; the folder
+// goes at exit, after the record's last save.
 void keepSavesPrivate() {
     static const bool once = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("pelmora_choose_item_" + std::to_string(::getpid()));
+        static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("pelmora_choose_item_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         UserDataManager::getInstance();
         return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -32,11 +33,17 @@ namespace {
 
 using screens_test::worldBox;
 
-// The shared user record saves into a folder of this process, never the player's own.
+// The shared user record saves into a folder of this process, never the player's own; the folder
+// goes at exit, after the record's last save.
 void keepSavesPrivate() {
     static const bool once = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("pelmora_result_" + std::to_string(::getpid()));
+        static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("pelmora_result_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         UserDataManager::getInstance();
         return true;

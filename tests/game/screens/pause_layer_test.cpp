@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/layer_color.h"
@@ -229,11 +230,17 @@ TEST_F(PauseTest, LoadingMeterStandsStillWhileTheEngineIsPaused) {
     EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(button(layer, 8, 9))->isEnabled());
 }
 
-// The shared user record saves into a folder of this process, never the player's own.
+// The shared user record saves into a folder of this process, never the player's own; the folder
+// goes at exit, after the record's last save.
 void keepSavesPrivate() {
     static const bool once = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("pelmora_pause_" + std::to_string(::getpid()));
+        static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("pelmora_pause_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         UserDataManager::getInstance();
         return true;
