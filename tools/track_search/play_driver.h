@@ -1,0 +1,82 @@
+// The whole game run headless as `pelmora --headless --stage N` runs it, one scripted frame at a
+// time, so that a track found here plays the same in the real binary.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/vec2.h"
+
+namespace engine {
+class HeadlessLoop;
+}
+
+namespace pelmora {
+class GameApplication;
+class GameScene;
+class GameWorld;
+namespace bridge {
+class DesktopHost;
+}
+}  // namespace pelmora
+
+namespace track_search {
+
+// One line of a track: "FRAME tap X Y", "FRAME joy VX VY" or "FRAME quit".
+struct TrackLine {
+    enum class Kind { Tap, Joy, Quit };
+    int frame = 0;
+    Kind kind = Kind::Joy;
+    engine::Vec2 value;
+};
+
+// A number as a track file writes it, and the value a reader of that text gets back.
+std::string formatNumber(float v);
+float asWritten(float v);
+
+std::string formatTrack(const std::vector<TrackLine>& lines);
+
+class PlayDriver {
+public:
+    PlayDriver();
+    ~PlayDriver();
+    PlayDriver(const PlayDriver&) = delete;
+    PlayDriver& operator=(const PlayDriver&) = delete;
+
+    // Launches the game on `resources` with a fresh `writable` folder and starts a play of `stage`.
+    // False, with the reason in `error`, when the game or the play cannot start.
+    bool open(const std::string& resources, const std::string& writable, int stage, std::string& error);
+
+    // Taps through the help hint and the item pop-up's play button (buying nothing) until the
+    // world plays; the taps go into `lines`. False when the world never starts.
+    bool playPrefix(std::vector<TrackLine>& lines, std::string& error);
+
+    // Runs one frame: the events of the frame first, as the headless session feeds them.
+    void runFrame(const std::vector<TrackLine>& events);
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) runFrame({});
+    }
+    // Sets the joystick from the next frame on (and records the line).
+    void setJoy(const engine::Vec2& velocity, std::vector<TrackLine>& lines);
+
+    // Runs frames after the goal until the result screen shows; false when it never comes.
+    bool runToResult(int limit);
+
+    int getFrame() const { return frame_; }
+    pelmora::GameScene* getGameScene() const;
+    pelmora::GameWorld* getWorld() const;
+    std::string sceneName() const;
+
+private:
+    void tapAt(const engine::Vec2& point, std::vector<TrackLine>& lines);
+    bool runUntil(int limit, const std::function<bool()>& done);
+
+    std::unique_ptr<pelmora::bridge::DesktopHost> host_;
+    std::unique_ptr<pelmora::GameApplication> application_;
+    std::unique_ptr<engine::HeadlessLoop> loop_;
+    int frame_ = 0;
+};
+
+}  // namespace track_search
