@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/prefs/atomic_file.h"
 #include "game/app/run_report_buttons.h"
+#include "game/app/run_report_contents.h"
 
 namespace pelmora {
 
@@ -145,6 +146,8 @@ engine::ValueMap RunReport::collect(int frame, engine::Node* runningScene) {
     report["frame"] = engine::Value(frame);
     report["scene"] = engine::Value(describeScene(runningScene));
     report["buttons"] = engine::Value(RunReportButtons::collect(runningScene));
+    report["labels"] = engine::Value(RunReportContents::collectLabels(runningScene));
+    report["pictures"] = engine::Value(RunReportContents::collectPictures(runningScene));
     if (runningScene) collectSources(runningScene, report);
     // Copy the list: a contributor may add or remove contributors.
     const std::vector<NamedContributor> list = contributors();

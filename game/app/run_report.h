@@ -36,7 +36,8 @@ public:
     static std::vector<std::string> getContributorNames();
 
     // The report: "frame", "scene" (the running scene's class name), "buttons" (every visible menu
-    // item of the scene: "frame", "x", "y", "w", "h", "enabled"), then every RunReportSource in the
+    // item of the scene: "frame", "x", "y", "w", "h", "enabled"), "labels" (the shown texts with their
+    // centres), "pictures" (the shown sheet frames, sorted), then every RunReportSource in the
     // scene in drawing order, then the contributors.
     static engine::ValueMap collect(int frame, engine::Node* runningScene);
 

@@ -16,9 +16,9 @@ namespace pelmora {
 
 namespace {
 
-// The cached frame a sprite shows, by its content (sprites keep no frame names); for a sprite made
-// from an image file rather than a sheet frame, the file's name.
-std::string shownFrameName(engine::Node* image) {
+}  // namespace
+
+std::string RunReportButtons::shownFrameName(engine::Node* image) {
     auto* sprite = dynamic_cast<engine::Sprite*>(image);
     if (!sprite) return "";
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -33,6 +33,8 @@ std::string shownFrameName(engine::Node* image) {
     return "";
 }
 
+namespace {
+
 // What a button shows: a toggle shows its selected item.
 std::string buttonFrameName(engine::MenuItem* item) {
     if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item)) {
@@ -40,7 +42,7 @@ std::string buttonFrameName(engine::MenuItem* item) {
         const unsigned selected = toggle->getSelectedIndex();
         return selected < items.size() ? buttonFrameName(items[selected].get()) : std::string();
     }
-    if (auto* spriteItem = dynamic_cast<engine::MenuItemSprite*>(item)) return shownFrameName(spriteItem->getNormalImage());
+    if (auto* spriteItem = dynamic_cast<engine::MenuItemSprite*>(item)) return RunReportButtons::shownFrameName(spriteItem->getNormalImage());
     return "";
 }
 

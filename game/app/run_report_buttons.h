@@ -3,6 +3,8 @@
 // whether it is enabled.
 #pragma once
 
+#include <string>
+
 #include "engine/base/value.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ class RunReportButtons {
 public:
     // In drawing order. An item counts as visible when it and every node above it are visible.
     static engine::ValueVector collect(engine::Node* scene);
+
+    // The sheet frame a sprite shows (sprites keep no frame names, so it is found by content); for
+    // a sprite made from an image file, the file's name; "" for anything else.
+    static std::string shownFrameName(engine::Node* image);
 };
 
 }  // namespace pelmora

@@ -1,5 +1,5 @@
 // The run report: built-in fields, contributors, report sources in the scene, the visible buttons,
-// and JSON with sorted keys.
+// the shown labels and pictures, and JSON with sorted keys.
 #include "game/app/run_report.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/core/scene.h"
+#include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item_sprite.h"
@@ -125,6 +126,47 @@ TEST_F(RunReportTest, AToggleIsOneButtonShowingItsSelectedFace) {
     const engine::ValueVector buttons = RunReport::collect(0, scene).at("buttons").asValueVector();
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0].asValueMap().at("frame").asString(), "title_btn_help.png");
+}
+
+TEST_F(RunReportTest, ListsShownLabelsWithCentresAndEachShownPictureOnce) {
+    engine::Scene* scene = engine::Scene::create();
+    const std::string font = std::string(PELMORA_RESOURCE_DIR) + "/fonts/Tamelo_Basic.ttf";
+    engine::Label* score = engine::Label::createWithTTF("2000pts", font, 12);
+    engine::Label* faded = engine::Label::createWithTTF("faded", font, 12);
+    engine::Label* underHidden = engine::Label::createWithTTF("hidden", font, 12);
+    ASSERT_TRUE(score && faded && underHidden);
+    score->setAnchorPoint({0, 0});
+    score->setPosition({100, 40});
+    faded->setOpacity(0);
+    engine::Node* hiddenParent = engine::Node::create();
+    hiddenParent->setVisible(false);
+    hiddenParent->addChild(underHidden);
+    for (const char* frame : {"title_btn_start.png", "title_btn_start.png"}) {
+        scene->addChild(engine::Sprite::createWithSpriteFrameName(frame));
+    }
+    engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("title_btn_help.png");
+    badge->setVisible(false);
+    scene->addChild(badge);
+    scene->addChild(score);
+    scene->addChild(faded);
+    scene->addChild(hiddenParent);
+
+    const engine::ValueMap report = RunReport::collect(0, scene);
+    const engine::ValueVector labels = report.at("labels").asValueVector();
+    ASSERT_EQ(labels.size(), 1u);
+    const engine::ValueMap& shown = labels[0].asValueMap();
+    EXPECT_EQ(shown.at("text").asString(), "2000pts");
+    EXPECT_FLOAT_EQ(shown.at("x").asFloat(), 100 + score->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(shown.at("y").asFloat(), 40 + score->getContentSize().height / 2);
+    const engine::ValueVector pictures = report.at("pictures").asValueVector();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].asString(), "title_btn_start.png");
+
+    badge->setVisible(true);
+    const engine::ValueVector both = RunReport::collect(0, scene).at("pictures").asValueVector();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].asString(), "title_btn_help.png");
+    EXPECT_EQ(both[1].asString(), "title_btn_start.png");
 }
 
 TEST_F(RunReportTest, JsonHasSortedKeysAndReadsBack) {
