@@ -1,7 +1,6 @@
 // FileUtils: search-path lookup, whole-file reads, atomic writes and the writable directory.
 #include "engine/assets/file_utils.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -46,50 +46,6 @@ std::string homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return {};
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-bool atomicWrite(const char* data, size_t size, const std::string& path) {
-    if (path.empty()) return false;
-    const std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ENGINE_LOG_ERROR("%s: cannot create (%s)", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        ENGINE_LOG_ERROR("%s: cannot write (%s)", temporary.c_str(), std::strerror(savedErrno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ENGINE_LOG_ERROR("%s: cannot replace (%s)", path.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = fs::path(path).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 }  // namespace
@@ -200,11 +156,14 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    return atomicWrite(data.data(), data.size(), fullPath);
+    std::string error;
+    return writeFailures_.record(writeFileAtomically(fullPath, data, 0600, &error), error);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
-    return atomicWrite(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string error;
+    return writeFailures_.record(writeFileAtomically(fullPath, bytes, 0600, &error), error);
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/atomic_file.h"
+
 namespace engine {
 
 // Lookup of a relative name tries, in order: each search path (a relative search path is a folder
@@ -77,6 +79,9 @@ private:
     std::string writablePath_;  // overridden; empty for the default
     std::string applicationName_ = "pelmora";
     mutable std::unordered_map<std::string, std::string> cache_;
+    // Files written here are rewritten over and over; a folder that has turned read-only should
+    // cost one log line, not one per write.
+    mutable WriteFailureLog writeFailures_{"file not written"};
 };
 
 }  // namespace engine

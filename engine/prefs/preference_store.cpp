@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/assets/file_utils.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
-#include "engine/prefs/atomic_file.h"
 
 namespace engine {
 namespace {
@@ -295,13 +295,7 @@ void PreferenceStore::deleteValueForKey(const std::string& key) {
 bool PreferenceStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string error;
-    if (!writeFileAtomically(filePath_, serialize(entries_), 0600, &error)) {
-        // One line per run of failures, not one per write.
-        if (!writeFailureLogged_) ENGINE_LOG_ERROR("preferences not saved: %s", error.c_str());
-        writeFailureLogged_ = true;
-        return false;
-    }
-    writeFailureLogged_ = false;
+    if (!writeFailures_.record(writeFileAtomically(filePath_, serialize(entries_), 0600, &error), error)) return false;
     dirty_ = false;
     return true;
 }

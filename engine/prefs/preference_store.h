@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/value.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ private:
     std::string filePath_;
     ValueMap entries_;
     bool dirty_ = false;
-    bool writeFailureLogged_ = false;
+    WriteFailureLog writeFailures_{"preferences not saved"};
     mutable std::mutex mutex_;
 };
 

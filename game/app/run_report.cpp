@@ -11,9 +11,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 #include "engine/core/node.h"
-#include "engine/prefs/atomic_file.h"
 #include "game/app/run_report_buttons.h"
 #include "game/app/run_report_contents.h"
 

@@ -9,9 +9,9 @@
 #include <ctime>
 #include <map>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 #include "engine/host/host_call_service.h"
-#include "engine/prefs/atomic_file.h"
 #include "game/bridge/host_classes.h"
 #include "game/bridge/system_browser.h"
 

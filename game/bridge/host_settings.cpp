@@ -6,8 +6,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
-#include "engine/prefs/atomic_file.h"
 
 namespace pelmora::bridge {
 

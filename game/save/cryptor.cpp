@@ -8,7 +8,7 @@
 #include <mbedtls/base64.h>
 #include <mbedtls/md5.h>
 
-#include "engine/prefs/atomic_file.h"
+#include "engine/base/atomic_file.h"
 
 namespace pelmora {
 namespace {

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/assets/file_utils.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
-#include "engine/prefs/atomic_file.h"
 #include "game/save/cryptor.h"
 #include "game/save/json_utils.h"
 
@@ -78,13 +78,8 @@ bool SaveLoadComponent::writeLocked(const engine::ValueMap& snapshot) {
     if (damagedFilePending_) setDamagedFileAsideLocked();
     const std::string json = JSONUtils::getInstance()->JSONStringFromDictionary(snapshot);
     std::string error;
-    if (!Cryptor::encryptAES128ToFile(keyText_.c_str(), json.c_str(), filePath_.c_str(), &error)) {
-        if (!writeFailing_) ENGINE_LOG_ERROR("save file not written: %s", error.c_str());
-        writeFailing_ = true;
-        return false;
-    }
-    writeFailing_ = false;
-    return true;
+    return writeFailures_.record(Cryptor::encryptAES128ToFile(keyText_.c_str(), json.c_str(), filePath_.c_str(), &error),
+                                 error);
 }
 
 void SaveLoadComponent::flushPendingSaves() {

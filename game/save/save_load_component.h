@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/value.h"
 #include "game/save/save_thread_clock.h"
 
@@ -74,7 +75,7 @@ private:
     bool stopped_ = false;
     bool damagedFilePending_ = false;
     bool damagedFileLogged_ = false;
-    bool writeFailing_ = false;
+    engine::WriteFailureLog writeFailures_{"save file not written"};
 };
 
 }  // namespace pelmora

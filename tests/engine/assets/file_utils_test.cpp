@@ -10,6 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/base/log.h"
 
 namespace {
 
@@ -128,6 +131,26 @@ unsigned permissions(const std::string& path) {
     struct stat info{};
     stat(path.c_str(), &info);
     return info.st_mode & 0777;
+}
+
+TEST_F(FileUtilsTest, WrittenFilesArePrivateAndARunOfFailuresIsLoggedOnce) {
+    const std::string path = root_ + "/data.bin";
+    ASSERT_TRUE(files()->writeDataToFile({'a', 0, 'b'}, path));
+    EXPECT_EQ(files()->getDataFromFile(path), (std::vector<unsigned char>{'a', 0, 'b'}));
+    EXPECT_EQ(permissions(path), 0600u);
+
+    std::vector<std::string> errors;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    fs::create_directory(path + ".tmp");  // blocks the write
+    EXPECT_FALSE(files()->writeStringToFile("x", path));
+    EXPECT_FALSE(files()->writeStringToFile("x", path));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(files()->writeStringToFile("x", root_ + "/no/such/dir/file"));  // another file
+    EXPECT_EQ(errors.size(), 2u);
+    engine::setLogSink({});
+    EXPECT_EQ(files()->getDataFromFile(path), (std::vector<unsigned char>{'a', 0, 'b'}));
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryFollowsXdgThenHomeAndIsPrivate) {

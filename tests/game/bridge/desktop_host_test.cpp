@@ -10,8 +10,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/base/atomic_file.h"
 #include "engine/host/host_call_service.h"
-#include "engine/prefs/atomic_file.h"
 #include "game/bridge/native_interface.h"
 #include "game/bridge/system_browser.h"
 

@@ -1,5 +1,5 @@
-// Temp-file-and-rename writes and whole-file reads over POSIX calls.
-#include "engine/prefs/atomic_file.h"
+// Temp-file-and-rename writes, whole-file reads and the one-line-per-run log of failed writes.
+#include "engine/base/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,10 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
+    if (path.empty()) {
+        if (error) *error = "cannot write a file without a name";
+        return false;
+    }
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return fail(error, "cannot create", temporary);
@@ -91,6 +97,18 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 bool fileExists(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool WriteFailureLog::record(bool ok, const std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ok) {
+        failing_ = false;
+        return true;
+    }
+    if (!failing_ || error != lastError_) ENGINE_LOG_ERROR("%s: %s", what_.c_str(), error.c_str());
+    failing_ = true;
+    lastError_ = error;
+    return false;
 }
 
 }  // namespace engine
