@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/actions/delay_time.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/base/log.h"
 #include "engine/nodes/animate.h"
@@ -77,6 +79,14 @@ engine::Animation* AnimateCreator::createAnimation(const std::string& pattern, i
 
 engine::Animate* AnimateCreator::createAnimate(const std::string& pattern, int first, int last, float delay) {
     return engine::Animate::create(createAnimation(pattern, first, last, delay));
+}
+
+engine::FiniteTimeAction* AnimateCreator::createFramesOrPause(const std::string& pattern, int first, int last,
+                                                              float delay) {
+    engine::Animation* animation = createAnimation(pattern, first, last, delay);
+    if (animation && !animation->getFrames().empty()) return engine::Animate::create(animation);
+    const long long count = std::llabs(static_cast<long long>(last) - first) + 1;
+    return engine::DelayTime::create(static_cast<float>(count) * delay);
 }
 
 engine::Animate* AnimateCreator::createAnimate(const std::vector<std::string>& names, float delay) {

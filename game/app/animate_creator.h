@@ -8,6 +8,7 @@
 namespace engine {
 class Animation;
 class Animate;
+class FiniteTimeAction;
 }  // namespace engine
 
 namespace pelmora {
@@ -19,6 +20,9 @@ public:
     // in the sprite-frame cache is left out (and logged); the animation can then be empty.
     static engine::Animation* createAnimation(const std::string& pattern, int first, int last, float delay);
     static engine::Animate* createAnimate(const std::string& pattern, int first, int last, float delay);
+    // The same animation for one-shot effects whose timing matters more than their pictures:
+    // when none of the frames is in the cache, a pause as long as the frames would have lasted.
+    static engine::FiniteTimeAction* createFramesOrPause(const std::string& pattern, int first, int last, float delay);
 
     // The same from frame names in order.
     static engine::Animation* createAnimation(const std::vector<std::string>& names, float delay);

@@ -2,21 +2,9 @@
 #include "game/obstacles/explosion_sprite.h"
 
 #include "engine/actions/actions.h"
-#include "engine/nodes/animate.h"
 #include "game/app/animate_creator.h"
 
 namespace pelmora {
-
-namespace {
-
-// The numbered frames through the shared animation builder; should the pictures be missing, a
-// pause of the same length keeps the effect's timing.
-engine::FiniteTimeAction* numberedFrames(const char* pattern, int first, int last, float delay) {
-    if (engine::Animate* animate = AnimateCreator::createAnimate(pattern, first, last, delay)) return animate;
-    return engine::DelayTime::create(static_cast<float>(last - first + 1) * delay);
-}
-
-}  // namespace
 
 ExplosionSprite* ExplosionSprite::create() {
     auto* explosion = new ExplosionSprite();
@@ -36,7 +24,7 @@ bool ExplosionSprite::init() {
 
 void ExplosionSprite::startAction() {
     runAction(engine::Sequence::create({engine::TintTo::create(0.0f, 255, 255, 255),
-                                        numberedFrames("main_effect_%d.png", 1, 8, 0.1f),
+                                        AnimateCreator::createFramesOrPause("main_effect_%d.png", 1, 8, 0.1f),
                                         engine::FadeOut::create(0.1f)}));
 }
 

@@ -64,6 +64,24 @@ TEST_F(AnimateCreatorTest, ListedNamesKeepTheirOrderAndTheSpriteKeepsTheLastFram
     sprite->onExit();
 }
 
+TEST_F(AnimateCreatorTest, OneShotEffectsKeepTheirLengthWithoutTheirPictures) {
+    struct Case {
+        const char* pattern;
+        int first, last;
+        bool animated;
+        float duration;
+    };
+    for (const Case c : {Case{"main_point_1_%d.png", 1, 3, true, 0.3f}, Case{"main_point_1_%d.png", 3, 2, true, 0.2f},
+                         Case{"no_such_%d.png", 1, 8, false, 0.8f}, Case{"no_such_%d.png", 6, 1, false, 0.6f}}) {
+        SCOPED_TRACE(c.pattern);
+        engine::RefPtr<engine::FiniteTimeAction> action =
+            AnimateCreator::createFramesOrPause(c.pattern, c.first, c.last, 0.1f);
+        ASSERT_NE(action.get(), nullptr);
+        EXPECT_EQ(dynamic_cast<engine::Animate*>(action.get()) != nullptr, c.animated);
+        EXPECT_FLOAT_EQ(action->getDuration(), c.duration);
+    }
+}
+
 struct FormatCase {
     const char* pattern;
     int number;
