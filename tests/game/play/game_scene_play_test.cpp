@@ -240,6 +240,32 @@ TEST_F(PlayTest, AStageThatCannotBeBuiltMakesNoPlayAndTheTitleStays) {
     EXPECT_TRUE(logMentions("data/stage_99.tmx"));
 }
 
+TEST_F(PlayTest, TheRunReportTellsTheWorldTheStickAndTheEnding) {
+    launch();
+    ASSERT_NE(startPlay(kCorridor, false), nullptr);
+    chooseItemsAndPlay();
+    holdJoystick(engine::Vec2(0, 1));
+    frames(30);
+    engine::ValueMap report = RunReport::collect(1, scene());
+    EXPECT_EQ(report.at("scene").asString(), "GameScene");
+    EXPECT_EQ(report.at("stage").asInt(), kCorridor);
+    const engine::ValueMap& state = report.at("world").asValueMap();
+    EXPECT_EQ(state.at("status").asString(), "Playing");
+    EXPECT_FLOAT_EQ(state.at("gameTime").asFloat(), world()->getGameTime());
+    EXPECT_FLOAT_EQ(state.at("stick").asValueMap().at("y").asFloat(), stick()->getPositionY());
+    EXPECT_FLOAT_EQ(report.at("joystick").asValueMap().at("vy").asFloat(), 1.0f);
+    EXPECT_EQ(report.count("ending"), 0u);
+    ASSERT_TRUE(runUntil([this] { return world()->getStatus() != WorldStatus::Playing; }, 600));
+    releaseJoystick();
+    ASSERT_TRUE(runUntil([this] { return scene()->getIsGameOver(); }, 1200));
+    report = RunReport::collect(2, scene());
+    const engine::ValueMap& end = report.at("ending").asValueMap();
+    EXPECT_TRUE(end.at("cleared").asBool());
+    EXPECT_EQ(end.at("score").asInt(), 2 * kGoalScore);
+    EXPECT_EQ(end.at("scoreMovie").asInt(), 2 * kGoalScore);
+    EXPECT_TRUE(report.at("isGameOver").asBool());
+}
+
 TEST_F(PlayTest, ThePremiumModeKeepsItsOwnBest) {
     launch();
     GameScene::setBestPoint(GameMode::Premium, kCorridor, 70.0f);
