@@ -38,7 +38,9 @@ test-asan: deps
 # The save thread's tests under ThreadSanitizer; only their program is built.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_TSAN=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_game_save
+	@# The build runs the asset generator, whose threads meet inside Cairo (not instrumented): its
+	@# reports are not about our save code, so only the tests' own run reports.
+	TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_game_save
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tests/test_game_save
 
 # The libFuzzer programs (clang, address and undefined-behaviour sanitizers), each run for

@@ -29,6 +29,13 @@ int wholeNumber(const ValueMap& d, const char* key, int fallback = 0) {
     return static_cast<int>(value);
 }
 
+// A blend factor; one no uint32 can hold keeps the default.
+uint32_t blendFactor(const ValueMap& d, const char* key, uint32_t fallback) {
+    const float value = number(d, key, static_cast<float>(fallback));
+    if (!(value >= 0.0f && value < 4294967296.0f)) return fallback;
+    return static_cast<uint32_t>(value);
+}
+
 bool startsWith(const std::string& bytes, const char* magic, size_t n) {
     return bytes.size() >= n && std::equal(magic, magic + n, bytes.begin());
 }
@@ -113,8 +120,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     angle_ = number(d, "angle");
     angleVar_ = number(d, "angleVariance");
     duration_ = number(d, "duration", DURATION_INFINITY);
-    blend_.src = static_cast<uint32_t>(number(d, "blendFuncSource", float(blend_factor::SRC_ALPHA)));
-    blend_.dst = static_cast<uint32_t>(number(d, "blendFuncDestination", float(blend_factor::ONE_MINUS_SRC_ALPHA)));
+    blend_.src = blendFactor(d, "blendFuncSource", blend_factor::SRC_ALPHA);
+    blend_.dst = blendFactor(d, "blendFuncDestination", blend_factor::ONE_MINUS_SRC_ALPHA);
     startColor_ = colour(d, "startColor");
     startColorVar_ = colour(d, "startColorVariance");
     endColor_ = colour(d, "finishColor");
