@@ -3,12 +3,15 @@
 // start, and the scene drawn into the counting null renderer. Target: under 300 us a frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
@@ -41,22 +44,22 @@ std::size_t weightOf(GameWorld* world) {
     return weight;
 }
 
-int heaviestStage() {
-    int best = 1;
-    std::size_t bestWeight = 0;
+// The stages, heaviest first.
+std::vector<int> stagesByWeight() {
+    std::vector<std::pair<std::size_t, int>> weights;
     for (int stage = 1; stage <= 50; ++stage) {
         try {
             GameWorld* world = WorldConstructor::createWorldFromFile(GameLayer::stageMapFile(stage), stage);
-            const std::size_t weight = world ? weightOf(world) : 0;
-            if (weight > bestWeight) {
-                bestWeight = weight;
-                best = stage;
-            }
+            if (world) weights.emplace_back(weightOf(world), stage);
         } catch (const std::exception&) {
         }
         engine::AutoreleasePool::base().clear();
     }
-    return best;
+    std::sort(weights.begin(), weights.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> stages;
+    for (const auto& entry : weights) stages.push_back(entry.second);
+    if (stages.empty()) stages.push_back(1);
+    return stages;
 }
 
 class Play {
@@ -73,8 +76,11 @@ public:
         loop_->launch(application_);
         loop_->setDrawing(true);
         GameScene::registerPlayScene();
-        stage_ = heaviestStage();
+        stages_ = stagesByWeight();
     }
+
+    // The rank-th heaviest stage from now on (0: the heaviest).
+    void setRank(int rank) { stage_ = stages_[std::min<std::size_t>(static_cast<std::size_t>(rank), stages_.size() - 1)]; }
 
     // A fresh play of the stage, started and past its item pop-up.
     bool start() {
@@ -110,12 +116,14 @@ private:
     GameApplication application_;
     std::unique_ptr<engine::HeadlessLoop> loop_;
     GameScene* scene_ = nullptr;  // the running scene holds it
+    std::vector<int> stages_;
     int stage_ = 1;
     long frame_ = 0;
 };
 
 void BM_PlayFrame_HeaviestStage(benchmark::State& state) {
     static Play play;
+    play.setRank(static_cast<int>(state.range(0)));
     if (!play.start()) {
         state.SkipWithError("the play could not be started");
         return;
@@ -146,6 +154,7 @@ void BM_PlayFrame_HeaviestStage(benchmark::State& state) {
     if (play.backend()) state.counters["draws_per_frame"] = static_cast<double>(play.backend()->getDrawCount());
 }
 
-BENCHMARK(BM_PlayFrame_HeaviestStage)->Unit(benchmark::kMicrosecond);
+// The three stages with the most on their courses; the first is the heaviest.
+BENCHMARK(BM_PlayFrame_HeaviestStage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
