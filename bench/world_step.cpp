@@ -14,7 +14,6 @@
 #include "engine/audio/null_audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/nodes/scale9_sprite.h"
 #include "engine/nodes/sprite_frame.h"
 #include "engine/render/image.h"
 #include "engine/render/texture2d.h"
@@ -30,6 +29,7 @@
 #include "game/play/physics_conventions.h"
 #include "game/play/player_sprite.h"
 #include "game/play/world_bound_component.h"
+#include "game/stage/world_constructor.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void addFrames() {
     add("main_enemy_4_2.png", 10, 40);
     add("main_enemy_9_1.png", 40, 64);
     add("main_gimmick_1.png", 40, 40);
-    add("line_texture_blue_1.png", 18, 18);
+    for (const std::string& border : WorldConstructor::borderFrameNames(1)) add(border.c_str(), 18, 18);
     for (int i = 1; i <= 8; ++i) {
         std::snprintf(name, sizeof name, "main_effect_%d.png", i);
         add(name, 32, 32);
@@ -87,41 +87,10 @@ void addOutline(GameWorld* world) {
     for (int i = 74; i >= 0; --i) outline.push_back({1240.0f + (i % 2 ? -30.0f : 30.0f), 100.0f + 5800.0f * i / 74.0f});
     outline.push_back(outline.front());
 
-    b2BodyDef def;
-    def.allowSleep = false;
-    b2Body* body = world->getB2World()->CreateBody(&def);
-    std::vector<engine::Scale9Sprite*> borders;
-    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-        const Vec2 p = outline[i];
-        const Vec2 d = outline[i + 1] - p;
-        const float angle = std::atan2(d.y, d.x);
-        const float length = d.length();
-        const Vec2 corners[4] = {{-2, 4}, {-2, -4}, {length + 2, -4}, {length + 2, 4}};
-        b2Vec2 vertices[4];
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 c = corners[k].rotateByAngle(angle) + p;
-            vertices[k].Set(c.x / 32.0f, c.y / 32.0f);
-        }
-        b2PolygonShape shape;
-        shape.Set(vertices, 4);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.isSensor = true;
-        fixture.filter.categoryBits = physics::kCategoryBorder;
-        fixture.filter.maskBits = physics::kMaskBorder;
-        body->CreateFixture(&fixture);
-        for (int layer = 1; layer <= 3; ++layer) {
-            engine::Scale9Sprite* border =
-                engine::Scale9Sprite::createWithSpriteFrameName("line_texture_blue_1.png", engine::Rect(5, 0, 8, 18));
-            world->addChild(border, 4 + layer, 4 + layer);
-            border->setContentSize(Size(length + 9.0f, 18));
-            border->setAnchorPoint(Vec2{0, 0.5f});
-            border->setPosition(p - d.getNormalized() * 4.5f);
-            border->setRotation(-(angle * 57.29578f));
-            borders.push_back(border);
-        }
-    }
-    world->setBorderArray(borders);
+    WorldConstructor builder;
+    builder.setWorld(world);
+    builder.setStage(1);
+    builder.constructBorderWithPointList(outline);
 }
 
 // Somewhere in the corridor: on screen (a ring around the stick inside the window) or off it.

@@ -13,6 +13,9 @@
 #include "engine/math/size.h"
 #include "engine/math/vec2.h"
 
+class b2Body;
+class b2World;
+
 namespace engine {
 class TMXTiledMap;
 }
@@ -57,6 +60,9 @@ public:
     void constructMoveRangeWithPointList(const std::vector<engine::Vec2>& points);
     // `points` closed (first point repeated last): one fixture and three sprites per edge.
     void constructBorderWithPointList(const std::vector<engine::Vec2>& points);
+    // The border's body alone: a static body at the origin holding, for each edge of `points`
+    // (in points), one sensor box 8 points thick that reaches 2 points past each end.
+    static b2Body* createBorderBody(b2World* world, const std::vector<engine::Vec2>& points);
     void constructGoal(const engine::ValueVector& objects);
     void constructCheckPoint(const engine::ValueVector& objects);
     void constructEnemy(const engine::ValueVector& objects);

@@ -40,7 +40,7 @@ std::vector<std::string> WorldConstructor::borderFrameNames(int stage) {
     return names;
 }
 
-void WorldConstructor::constructBorderWithPointList(const std::vector<engine::Vec2>& points) {
+b2Body* WorldConstructor::createBorderBody(b2World* world, const std::vector<engine::Vec2>& points) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(0.0f, 0.0f);
@@ -48,10 +48,9 @@ void WorldConstructor::constructBorderWithPointList(const std::vector<engine::Ve
     def.allowSleep = false;
     def.fixedRotation = true;
     def.enabled = true;
-    b2Body* body = world_->getB2World()->CreateBody(&def);
+    b2Body* body = world->CreateBody(&def);
 
-    const size_t edges = points.size() > 1 ? points.size() - 1 : 0;
-    for (size_t i = 0; i < edges; ++i) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
         const engine::Vec2 p = points[i];
         const engine::Vec2 d = points[i + 1] - p;
         const float a = std::atan2(d.y, d.x);
@@ -75,7 +74,13 @@ void WorldConstructor::constructBorderWithPointList(const std::vector<engine::Ve
         fixture.filter.groupIndex = 0;
         body->CreateFixture(&fixture);
     }
+    return body;
+}
 
+void WorldConstructor::constructBorderWithPointList(const std::vector<engine::Vec2>& points) {
+    createBorderBody(world_->getB2World(), points);
+
+    const size_t edges = points.size() > 1 ? points.size() - 1 : 0;
     const std::vector<std::string> frames = borderFrameNames(stage_);
     std::vector<engine::Scale9Sprite*> borders;
     borders.reserve(edges * 3);

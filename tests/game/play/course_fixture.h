@@ -29,6 +29,7 @@
 #include "game/play/physics_conventions.h"
 #include "game/play/player_sprite.h"
 #include "game/play/world_bound_component.h"
+#include "game/stage/world_constructor.h"
 
 namespace pelmora::testing {
 
@@ -181,32 +182,9 @@ protected:
         world->getBoundComponent()->updateWorldPosToPosition(p);
     }
 
-    // One border edge from `a` to `b` as the stage builder makes it: an 8-point sensor box on a
-    // static body at the origin, reaching 2 points past each end.
+    // One border edge from `a` to `b`, on a body of its own, as the stage builder makes it.
     b2Body* addBorder(const engine::Vec2& a, const engine::Vec2& b) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.allowSleep = false;
-        def.fixedRotation = true;
-        b2Body* body = world->getB2World()->CreateBody(&def);
-        const engine::Vec2 d = b - a;
-        const float angle = std::atan2(d.y, d.x);
-        const float length = d.length();
-        const engine::Vec2 corners[4] = {{-2, 4}, {-2, -4}, {length + 2, -4}, {length + 2, 4}};
-        b2Vec2 vertices[4];
-        for (int i = 0; i < 4; ++i) {
-            const engine::Vec2 p = corners[i].rotateByAngle(angle) + a;
-            vertices[i].Set(p.x / physics::kPointsPerMetre, p.y / physics::kPointsPerMetre);
-        }
-        b2PolygonShape shape;
-        shape.Set(vertices, 4);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.isSensor = true;
-        fixture.filter.categoryBits = physics::kCategoryBorder;
-        fixture.filter.maskBits = physics::kMaskBorder;
-        body->CreateFixture(&fixture);
-        return body;
+        return WorldConstructor::createBorderBody(world->getB2World(), {a, b});
     }
 
     // A goal line from `a` to `b` worth `score`, with the two time bonuses the stage builder writes.

@@ -600,16 +600,8 @@ TEST(ContactListenerTest, ContactBoxRecordsWhereItMetTheBorder) {
     contactBox.filter.maskBits = physics::kMaskStickContact;
     stick->CreateFixture(&contactBox);
 
-    b2BodyDef staticDef;
-    b2Body* border = physics.CreateBody(&staticDef);
-    b2PolygonShape wall;
-    wall.SetAsBox(0.125f, 2.0f, b2Vec2(1.0f, 0.0f), 0.0f);
-    b2FixtureDef wallFixture;
-    wallFixture.shape = &wall;
-    wallFixture.isSensor = true;
-    wallFixture.filter.categoryBits = physics::kCategoryBorder;
-    wallFixture.filter.maskBits = physics::kMaskBorder;
-    border->CreateFixture(&wallFixture);
+    // A wall across the box's right end, one metre from the stick's centre.
+    WorldConstructor::createBorderBody(&physics, {Vec2{32, -64}, Vec2{32, 64}});
 
     physics.Step(1.0f / 60.0f, 1, 1);
     ASSERT_EQ(listener.getContacts().size(), 1u);
