@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/base/log.h"
+#include "engine/platform/sdl_game_window.h"
 
 namespace engine {
 
@@ -14,20 +15,12 @@ ChoiceBoxHandler& handlerSlot() {
     return handler;
 }
 
-SDL_Window* gameWindow() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
-    for (Uint32 id = 1; id < 16; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<int> showChoiceBox(const std::string& title, const std::string& message,
                                  const std::vector<std::string>& buttons) {
     if (const ChoiceBoxHandler& handler = handlerSlot()) return handler(title, message, buttons);
-    SDL_Window* window = gameWindow();
+    SDL_Window* window = findGameWindow();
     if (!window || buttons.empty()) {
         ENGINE_LOG_INFO("choice box: %s: %s (no window to ask in)", title.c_str(), message.c_str());
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/base/log.h"
+#include "engine/platform/sdl_game_window.h"
 
 namespace engine {
 
@@ -15,15 +16,6 @@ MessageBoxHandler& handlerSlot() {
     return handler;
 }
 
-SDL_Window* gameWindow() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
-    // The desktop loop opens exactly one window; SDL numbers windows from 1.
-    for (Uint32 id = 1; id < 16; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void showMessageBox(const std::string& title, const std::string& message) {
@@ -31,7 +23,7 @@ void showMessageBox(const std::string& title, const std::string& message) {
         handler(title, message);
         return;
     }
-    SDL_Window* window = gameWindow();
+    SDL_Window* window = findGameWindow();
     if (window && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window) == 0) {
         return;
     }
