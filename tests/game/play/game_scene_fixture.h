@@ -58,14 +58,20 @@ inline constexpr int kCorridorWithObstacle = 2;
 inline constexpr int kCorridorWithoutGoalMarker = 3;
 inline constexpr int kGoalScore = 1000;
 
-// One folder a process for the writable files: the save file is opened once per process.
+// One folder a process for the writable files (the save file is opened once per process),
+// removed at exit once the last save is written.
 inline const fs::path& processFolder() {
-    static const fs::path folder = [] {
-        fs::path p = fs::temp_directory_path() / ("pelmora_scene_" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return folder;
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("pelmora_scene_" + std::to_string(::getpid()));
+        Folder() { fs::create_directories(path); }
+        ~Folder() {
+            UserDataManager::getInstance()->flushPendingSaves();
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // The centre of a node's content box in world space.
