@@ -174,7 +174,21 @@ std::vector<std::pair<TrackSearch::Trial, std::size_t>> TrackSearch::tryAll(cons
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::close(fds[0]);
             std::vector<TrackLine> scratch;
-            const Trial trial = playChunk(candidates_[c], scratch);
+            Trial trial = playChunk(candidates_[c], scratch);
+            if (trial.alive && !trial.goal && options_.lookaheadFrames > 0) {
+                // A state from which even standing still crashes soon is a poor one to be in: a
+                // gate or an obstacle is already on its way.
+                if (!(joy_ == engine::Vec2{})) driver_.setJoy(engine::Vec2{}, scratch);
+                for (int i = 0; i < options_.lookaheadFrames; ++i) {
+                    const pelmora::GameWorld* world = driver_.getWorld();
+                    if (!world || world->getStatus() == pelmora::WorldStatus::Failed ||
+                        world->getPlayer()->getStatus() == pelmora::PlayerSprite::Status::Crashed) {
+                        trial.score += 400.0f;
+                        break;
+                    }
+                    driver_.runFrame({});
+                }
+            }
             writeAll(fds[1], &trial, sizeof trial);
             ::_exit(0);
         }
@@ -227,10 +241,25 @@ bool TrackSearch::expand(std::vector<TrackLine>& lines, float best, int stall, s
         std::vector<std::size_t>(order.begin() + static_cast<std::ptrdiff_t>(firstBatch), order.end())};
 
     int tried = 0;
+    bool waited = false;
     for (const std::vector<std::size_t>& batch : batches) {
         if (batch.empty()) continue;
-        for (const auto& [trial, candidate] : tryAll(batch)) {
-            if (tried >= options_.triesPerState || shared_->done.load()) return false;
+        std::vector<std::pair<Trial, std::size_t>> trials = tryAll(batch);
+        // Standing still is always among the tries (last, unless it ranks higher): most dead ends
+        // are a gate or an obstacle that was met too early.
+        for (std::size_t i = 0; i < trials.size(); ++i) {
+            if (candidates_[trials[i].second] == engine::Vec2{} &&
+                i >= static_cast<std::size_t>(options_.triesPerState)) {
+                auto wait = trials[i];
+                trials.erase(trials.begin() + static_cast<std::ptrdiff_t>(i));
+                trials.insert(trials.begin() + options_.triesPerState, wait);
+                break;
+            }
+        }
+        for (const auto& [trial, candidate] : trials) {
+            const bool isWait = candidates_[candidate] == engine::Vec2{};
+            if ((tried >= options_.triesPerState && (waited || !isWait)) || shared_->done.load()) return false;
+            if (isWait) waited = true;
             if (!trial.goal && trial.toGoal >= CourseField::kFar) continue;
             const float nextBest = std::min(best, trial.toGoal);
             const int nextStall = trial.toGoal < best - 4.0f ? 0 : stall + 1;

@@ -19,6 +19,7 @@ struct SearchOptions {
     int stallChunks = 40;       // chunks without getting nearer the goal before a branch is dropped
     long long budget = 20000;   // states followed in all, before the search gives up
     int maxFrames = 60 * 120;   // frames of play a track may take
+    int lookaheadFrames = 30;   // frames of standing still after a candidate, to see what is coming
     int firstBatch = 8;         // candidates tried before the others are
     bool progress = false;      // a line on stderr now and then
 };
