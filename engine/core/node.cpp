@@ -316,6 +316,10 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
+Rect Node::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
 // --- Appearance ----------------------------------------------------------------------------------
 
 void Node::setVisible(bool visible) { visible_ = visible; }

@@ -153,6 +153,8 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     // The content box transformed into the parent's space (axis-aligned bounds).
     Rect getBoundingBox() const;
+    // The same in world space: where the node stands on screen, in design points.
+    Rect getWorldBoundingBox() const;
 
     // --- Appearance ------------------------------------------------------------------------------
     virtual void setVisible(bool visible);

@@ -1,9 +1,6 @@
 // Finding the visible menu items of a scene and describing them for the run report.
 #include "game/app/run_report_buttons.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/node.h"
 #include "engine/nodes/sprite.h"
@@ -13,10 +10,6 @@
 #include "engine/render/texture2d.h"
 
 namespace pelmora {
-
-namespace {
-
-}  // namespace
 
 std::string RunReportButtons::shownFrameName(engine::Node* image) {
     auto* sprite = dynamic_cast<engine::Sprite*>(image);
@@ -46,28 +39,12 @@ std::string buttonFrameName(engine::MenuItem* item) {
     return "";
 }
 
-// The item's content box in world (design) points, as the axis-aligned box of its four corners.
-engine::Rect worldBox(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 corners[4] = {node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
-                                     node->convertToWorldSpace({0, size.height}),
-                                     node->convertToWorldSpace({size.width, size.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const engine::Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 void walk(engine::Node* node, engine::ValueVector& out) {
     if (!node->isVisible()) return;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
         engine::ValueMap button;
         button["frame"] = engine::Value(buttonFrameName(item));
-        const engine::Rect box = worldBox(item);
+        const engine::Rect box = item->getWorldBoundingBox();
         button["x"] = engine::Value(box.origin.x);
         button["y"] = engine::Value(box.origin.y);
         button["w"] = engine::Value(box.size.width);

@@ -49,22 +49,6 @@ engine::MenuItemSprite* greyFrameButton(const std::string& frame, const engine::
     return engine::MenuItemSprite::create(normal, pressed, nullptr, callback);
 }
 
-// The bounding box of a node in world space.
-engine::Rect worldBoundingBox(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 corners[4] = {node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
-                                     node->convertToWorldSpace({0, size.height}),
-                                     node->convertToWorldSpace({size.width, size.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const engine::Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 }  // namespace
 
 SelectStageLayer::Platform SelectStageLayer::getTargetPlatform() { return platformSlot(); }
@@ -198,7 +182,7 @@ void SelectStageLayer::showStage(int first, int last) {
                 y = H == 480.0f ? D - A + 7 + 60 : D + A / 2 + 7 + 60;
             }
             menu->setPosition(engine::Vec2(W / 2, y));
-            Y0 = worldBoundingBox(button).getMaxY();
+            Y0 = button->getWorldBoundingBox().getMaxY();
         }
     }
 

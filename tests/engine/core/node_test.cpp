@@ -74,6 +74,12 @@ TEST_F(NodeTest, TransformsFollowAnchorScaleAndClockwiseRotation) {
     engine::Rect box = node->getBoundingBox();
     EXPECT_NEAR(box.size.width, 10.0f, 1e-4f);
     EXPECT_NEAR(box.size.height, 20.0f, 1e-4f);
+    // In world space the same box stands beside the parent's position.
+    box = node->getWorldBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 105.0f, 1e-4f);
+    EXPECT_NEAR(box.getMinY(), 40.0f, 1e-4f);
+    EXPECT_NEAR(box.size.width, 10.0f, 1e-4f);
+    EXPECT_NEAR(box.size.height, 20.0f, 1e-4f);
 
     node->setRotation(0);
     node->setScale(2.0f, 3.0f);

@@ -75,12 +75,7 @@ inline engine::Vec2 worldCentre(const engine::Node* node) {
 }
 
 // The node's content box in world space (axis-aligned).
-inline engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
+inline engine::Rect worldBox(const engine::Node* node) { return node->getWorldBoundingBox(); }
 
 // The resource folders and the shared sheets, as the game loads them at launch.
 inline const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
