@@ -53,6 +53,14 @@ std::string encipherZeroFilled(const Cryptor::Key& key, const char* plainText) {
     return out;
 }
 
+// A deciphered block's bytes up to its first zero: the zero fill ends the text.
+void appendUpToZero(std::string& out, const unsigned char (&block)[kBlockSize]) {
+    const void* zero = std::memchr(block, 0, kBlockSize);
+    const std::size_t keep =
+        zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - block) : kBlockSize;
+    out.append(reinterpret_cast<const char*>(block), keep);
+}
+
 // Whole blocks deciphered; each block contributes its bytes up to its first zero.
 std::string decipherToZero(const Cryptor::Key& key, const unsigned char* bytes, std::size_t size) {
     AesSchedule schedule(key, false);
@@ -61,10 +69,7 @@ std::string decipherToZero(const Cryptor::Key& key, const unsigned char* bytes, 
         unsigned char block[kBlockSize];
         std::memcpy(block, bytes + offset, kBlockSize);
         schedule.run(block);
-        const void* zero = std::memchr(block, 0, kBlockSize);
-        const std::size_t keep = zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - block)
-                                      : kBlockSize;
-        out.append(reinterpret_cast<const char*>(block), keep);
+        appendUpToZero(out, block);
     }
     return out;
 }
@@ -196,10 +201,7 @@ std::string Cryptor::decryptAES128(const char* keyText, const char* hexText) {
         unsigned char block[kBlockSize] = {};
         std::memcpy(block, bytes.data(), std::min(kBlockSize, bytes.size()));
         schedule.run(block);
-        const void* zero = std::memchr(block, 0, kBlockSize);
-        const std::size_t keep = zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - block)
-                                      : kBlockSize;
-        out.append(reinterpret_cast<const char*>(block), keep);
+        appendUpToZero(out, block);
     }
     return out;
 }
