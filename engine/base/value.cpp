@@ -67,47 +67,42 @@ void appendQuoted(const std::string& text, std::string& out) {
     out += '"';
 }
 
+// `open`, each element through `appendOne` with commas between, `close`.
+template <typename Range, typename AppendOne>
+void appendList(char open, const Range& range, char close, std::string& out, AppendOne appendOne) {
+    out += open;
+    bool first = true;
+    for (const auto& element : range) {
+        if (!first) out += ',';
+        first = false;
+        appendOne(element);
+    }
+    out += close;
+}
+
 void appendDescription(const Value& value, std::string& out) {
     switch (value.getType()) {
         case Value::Type::None: out += "null"; break;
         case Value::Type::String: appendQuoted(value.asString(), out); break;
-        case Value::Type::Vector: {
-            out += '[';
-            bool first = true;
-            for (const Value& element : value.asValueVector()) {
-                if (!first) out += ',';
-                first = false;
+        case Value::Type::Vector:
+            appendList('[', value.asValueVector(), ']', out, [&out](const Value& element) {
                 appendDescription(element, out);
-            }
-            out += ']';
+            });
             break;
-        }
-        case Value::Type::Map: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, element] : value.asValueMap()) {
-                if (!first) out += ',';
-                first = false;
-                appendQuoted(key, out);
+        case Value::Type::Map:
+            appendList('{', value.asValueMap(), '}', out, [&out](const auto& entry) {
+                appendQuoted(entry.first, out);
                 out += ':';
-                appendDescription(element, out);
-            }
-            out += '}';
+                appendDescription(entry.second, out);
+            });
             break;
-        }
-        case Value::Type::IntKeyMap: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, element] : value.asIntKeyMap()) {
-                if (!first) out += ',';
-                first = false;
-                out += std::to_string(key);
+        case Value::Type::IntKeyMap:
+            appendList('{', value.asIntKeyMap(), '}', out, [&out](const auto& entry) {
+                out += std::to_string(entry.first);
                 out += ':';
-                appendDescription(element, out);
-            }
-            out += '}';
+                appendDescription(entry.second, out);
+            });
             break;
-        }
         default: out += value.asString(); break;
     }
 }

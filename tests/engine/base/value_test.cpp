@@ -164,3 +164,19 @@ TEST(Value, EqualityNeedsSameKindAndContent) {
     EXPECT_NE(Value(ValueMap{{"a", Value(1)}}), Value(ValueMap{{"b", Value(1)}}));
     EXPECT_NE(Value(ValueMapIntKey{{1, Value(1)}}), Value(ValueMapIntKey{{1, Value(2)}}));
 }
+
+TEST(Value, DescriptionNestsListsAndMaps) {
+    struct Case {
+        Value value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Value(), "null"},
+        {Value(ValueVector{}), "[]"},
+        {Value(ValueVector{Value(1), Value("a"), Value(), Value(ValueVector{Value(2)})}), "[1,\"a\",null,[2]]"},
+        {Value(ValueMap{}), "{}"},
+        {Value(ValueMap{{"k", Value(ValueVector{Value("x"), Value(3)})}}), "{\"k\":[\"x\",3]}"},
+        {Value(ValueMapIntKey{{7, Value(ValueMap{{"n", Value(-1)}})}}), "{7:{\"n\":-1}}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.getDescription(), c.text);
+}
