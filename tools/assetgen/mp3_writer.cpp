@@ -26,9 +26,9 @@ bool encodeMp3(const std::vector<float>& samples, int kbps, std::vector<unsigned
         error = "lame_init_params failed";
         return false;
     }
-    std::vector<float> pcm(samples.begin(), samples.end());
-    // LAME's float input is scaled like 16-bit samples.
-    for (float& s : pcm) s *= 32767.0f;
+    // The IEEE-float entry point takes full scale as +/-1, as the samples already are (the other
+    // float entry point is the one that wants them scaled like 16-bit samples).
+    const std::vector<float>& pcm = samples;
     std::vector<unsigned char> buffer(pcm.size() * 5 / 4 + 7200 + 16384);
     out.clear();
     const int chunk = 8192;

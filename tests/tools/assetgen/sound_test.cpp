@@ -90,6 +90,28 @@ TEST(Sounds, DecodeToTheirLengthAndAreAudible) {
     }
 }
 
+TEST(Sounds, DecodeAtTheLoudnessTheyWereSynthesisedAt) {
+    // A level mistake on the way into the encoder turns every sound into a clipped square wave
+    // that is still long enough and loud enough; the decoded energy and clipping tell it apart.
+    for (const SoundSpec& sound : manifest().sounds) {
+        SCOPED_TRACE(sound.path);
+        const std::vector<float> synthesised = sound.synth();
+        const Decoded d = decode(std::string(PELMORA_RESOURCE_DIR) + "/" + sound.path);
+        ASSERT_FALSE(d.samples.empty());
+        ASSERT_FALSE(synthesised.empty());
+        const double expected = rms(synthesised, 0, synthesised.size()) * 32767.0;
+        double sum = 0;
+        size_t clipped = 0;
+        for (short v : d.samples) {
+            sum += double(v) * v;
+            if (std::abs(int(v)) >= 32700) ++clipped;
+        }
+        const double decoded = std::sqrt(sum / double(d.samples.size() - d.encoderDelay - d.encoderPadding));
+        EXPECT_NEAR(decoded, expected, expected * 0.15);
+        EXPECT_LT(double(clipped), 0.001 * double(d.samples.size()));
+    }
+}
+
 TEST(Sounds, DrumRollLoopsWithoutASeam) {
     // Every stroke window carries the same energy, including the one that wraps from the end of
     // the loop into its start: a looped roll has no bump, gap or click where it repeats.
