@@ -9,6 +9,9 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 # System libraries' own leaks that sanitized runs are told to ignore.
 LSAN_SUPPRESSIONS = suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.txt
+# Sanitized builds: unoptimised, with line tables only (enough for the reports' file:line, and
+# much quicker to compile and link than full debug information).
+SANITIZED_BUILD = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DPELMORA_BENCH=OFF
 
 .PHONY: deps configure build play test test-asan test-tsan fuzz clean
 
@@ -30,7 +33,7 @@ test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_SANITIZE=ON $(CMAKE_ARGS)
 	LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@# The stage tools' Python checks run none of our C++; the plain `make test` runs them.
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) \
@@ -39,7 +42,7 @@ test-asan: deps
 
 # The save thread's tests under ThreadSanitizer; only their program is built.
 test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORA_TSAN=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_TSAN=ON $(CMAKE_ARGS)
 	@# The build runs the asset generator, whose threads meet inside Cairo (not instrumented): its
 	@# reports are not about our save code, so only the tests' own run reports.
 	TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_game_save
