@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/null_audio_engine.h"
 #include "engine/base/log.h"
@@ -42,12 +45,18 @@ std::string writeTone(const std::string& name) {
 
 class SdlAudio : public ::testing::Test {
 protected:
+    void TearDown() override {
+        audio.reset();
+        if (!tone.empty()) std::remove(tone.c_str());
+    }
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         audio = engine::SdlAudioEngine::open(error);
         ASSERT_NE(audio, nullptr) << error;
-        tone = writeTone("io_tone.wav");
+        // One file per process: ctest runs these cases side by side, and a tone half-written by
+        // a neighbour reads as a broken WAVE.
+        tone = writeTone("io_tone_" + std::to_string(getpid()) + ".wav");
     }
     std::unique_ptr<engine::SdlAudioEngine> audio;
     std::string tone;
