@@ -192,6 +192,21 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     return chosen;
 }
 
+template <typename Listener, typename Deliver>
+void EventDispatcher::deliverInOrder(Event* event, EventListener::Type type, const std::string* customName,
+                                     Deliver deliver) {
+    DrawRanks ranks;
+    std::vector<RefPtr<EventListener>> held;
+    for (EventListener* l : sortedListeners(type, customName, ranks)) held.emplace_back(l);
+    for (auto& base : held) {
+        auto* l = static_cast<Listener*>(base.get());
+        if (!isListenerReady(l, ranks)) continue;
+        event->setCurrentTarget(l->node_);
+        deliver(l);
+        if (event->isStopped()) break;
+    }
+}
+
 void EventDispatcher::finishDispatch() {
     if (dispatching_ > 0) return;
     std::erase_if(listeners_, [](const auto& l) { return !l->registered_; });
@@ -276,20 +291,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     }
 
     if (!unswallowed.empty() && !event->isStopped()) {
-        std::vector<RefPtr<EventListener>> allAtOnce;
-        for (EventListener* l : sortedListeners(EventListener::Type::TouchAllAtOnce, nullptr, ranks))
-            allAtOnce.emplace_back(l);
-        for (auto& base : allAtOnce) {
-            auto* l = static_cast<EventListenerTouchAllAtOnce*>(base.get());
-            if (!isListenerReady(l, ranks)) continue;
-            event->setCurrentTarget(l->node_);
-            auto handler = code == EventTouch::EventCode::Began   ? l->onTouchesBegan
-                                  : code == EventTouch::EventCode::Moved ? l->onTouchesMoved
-                                  : code == EventTouch::EventCode::Ended ? l->onTouchesEnded
-                                                                         : l->onTouchesCancelled;
-            if (handler) handler(unswallowed, event);
-            if (event->isStopped()) break;
-        }
+        deliverInOrder<EventListenerTouchAllAtOnce>(
+            event, EventListener::Type::TouchAllAtOnce, nullptr, [&](EventListenerTouchAllAtOnce* l) {
+                auto handler = code == EventTouch::EventCode::Began   ? l->onTouchesBegan
+                                      : code == EventTouch::EventCode::Moved ? l->onTouchesMoved
+                                      : code == EventTouch::EventCode::Ended ? l->onTouchesEnded
+                                                                             : l->onTouchesCancelled;
+                if (handler) handler(unswallowed, event);
+            });
     }
     event->setCurrentTarget(nullptr);
     --dispatching_;
@@ -298,17 +307,11 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
     ++dispatching_;
-    DrawRanks ranks;
-    std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : sortedListeners(EventListener::Type::Keyboard, nullptr, ranks)) listeners.emplace_back(l);
-    for (auto& base : listeners) {
-        auto* l = static_cast<EventListenerKeyboard*>(base.get());
-        if (!isListenerReady(l, ranks)) continue;
-        event->setCurrentTarget(l->node_);
-        auto handler = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
-        if (handler) handler(event->getKeyCode(), event);
-        if (event->isStopped()) break;
-    }
+    deliverInOrder<EventListenerKeyboard>(event, EventListener::Type::Keyboard, nullptr,
+                                          [event](EventListenerKeyboard* l) {
+                                              auto handler = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+                                              if (handler) handler(event->getKeyCode(), event);
+                                          });
     event->setCurrentTarget(nullptr);
     --dispatching_;
     finishDispatch();
@@ -316,17 +319,8 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
 
 void EventDispatcher::dispatchCustomEventObject(EventCustom* event) {
     ++dispatching_;
-    DrawRanks ranks;
-    std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : sortedListeners(EventListener::Type::Custom, &event->getEventName(), ranks))
-        listeners.emplace_back(l);
-    for (auto& base : listeners) {
-        auto* l = static_cast<EventListenerCustom*>(base.get());
-        if (!isListenerReady(l, ranks)) continue;
-        event->setCurrentTarget(l->getAssociatedNode());
-        l->invoke(event);
-        if (event->isStopped()) break;
-    }
+    deliverInOrder<EventListenerCustom>(event, EventListener::Type::Custom, &event->getEventName(),
+                                        [event](EventListenerCustom* l) { l->invoke(event); });
     event->setCurrentTarget(nullptr);
     --dispatching_;
     finishDispatch();

@@ -80,6 +80,11 @@ private:
     std::vector<EventListener*> sortedListeners(EventListener::Type type, const std::string* customName,
                                                 DrawRanks& ranks) const;
     static bool isListenerReady(const EventListener* listener, const DrawRanks& ranks);
+    // Hands `event` to every ready listener of `type` (and name) in dispatch order, with the
+    // listener's node as the current target, until the event is stopped. The listeners are held
+    // for the whole pass, so a handler may remove any of them.
+    template <typename Listener, typename Deliver>
+    void deliverInOrder(Event* event, EventListener::Type type, const std::string* customName, Deliver deliver);
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustomEventObject(EventCustom* event);
