@@ -12,7 +12,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/platform/directional_input.h"
 #include "engine/render/display_scale.h"
-#include "touch_driver.h"
+#include "tests/support/touch_driver.h"
 
 using namespace engine;
 using touch_driver::Finger;

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
+#include "tests/support/touch_driver.h"
 
 namespace {
 
@@ -48,18 +49,11 @@ protected:
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);
         Director::getInstance()->mainLoop(1.0f / 60.0f);
-        touch_ = new Touch();
-        touch_->release();
     }
     void TearDown() override { Director::getInstance()->reset(); }
-    void tap(float x, float y) {
-        touch_->setTouchInfo(1, x, y);
-        auto* dispatcher = Director::getInstance()->getEventDispatcher();
-        dispatcher->dispatchTouches(EventTouch::EventCode::Began, {touch_.get()});
-        dispatcher->dispatchTouches(EventTouch::EventCode::Ended, {touch_.get()});
-    }
+    void tap(float x, float y) { finger_.tap({x, y}); }
     RefPtr<Scene> scene_;
-    RefPtr<Touch> touch_;
+    touch_driver::Finger finger_{1};
     Log log_;
 };
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../ext/touch_driver.h"
 #include "engine/base/autorelease_pool.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item_sprite.h"
 #include "engine/ui/menu_item_toggle.h"
+#include "tests/support/touch_driver.h"
 
 using namespace engine;
 using touch_driver::Finger;

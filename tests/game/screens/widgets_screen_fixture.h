@@ -20,59 +20,18 @@
 #include "engine/core/scene.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_call_service.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener_touch_one_by_one.h"
-#include "engine/input/touch.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
+#include "tests/support/touch_driver.h"
 
 namespace pelmora::screens_test {
 
-// One finger driven through the director's event dispatcher.
-class Finger {
-public:
-    explicit Finger(int id = 0) : touch_(new engine::Touch()), id_(id) { touch_->release(); }
-    void began(engine::Vec2 p) { send(engine::EventTouch::EventCode::Began, p); }
-    void moved(engine::Vec2 p) { send(engine::EventTouch::EventCode::Moved, p); }
-    void ended(engine::Vec2 p) { send(engine::EventTouch::EventCode::Ended, p); }
-    void cancelled(engine::Vec2 p) { send(engine::EventTouch::EventCode::Cancelled, p); }
-    void tap(engine::Vec2 p) {
-        began(p);
-        ended(p);
-    }
-
-private:
-    void send(engine::EventTouch::EventCode code, engine::Vec2 p) {
-        touch_->setTouchInfo(id_, p.x, p.y);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {touch_.get()});
-    }
-    engine::RefPtr<engine::Touch> touch_;
-    int id_;
-};
-
-// A listener on a node beneath everything that counts the touches reaching it.
-struct Underneath {
-    int began = 0;
-    int ended = 0;
-    void attach(engine::Node* node) {
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++began;
-            return true;
-        };
-        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++ended; };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-    }
-};
-
-// The centre of a node's content box in world space: where a finger presses it.
-inline engine::Vec2 worldCentre(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-}
+using touch_driver::Finger;
+using touch_driver::Underneath;
+using touch_driver::worldCentre;
 
 // The node's content box in world space (axis-aligned).
 inline engine::Rect worldBox(const engine::Node* node) { return node->getWorldBoundingBox(); }
