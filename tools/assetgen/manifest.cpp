@@ -103,12 +103,14 @@ static Manifest build() {
                             {"main_popup_x2.png", 0, 0, 44, 20, art::caption("x2.0", p::yellow, p::navy, 14)},
                             {"main_popup_x1.5.png", 0, 0, 44, 20, art::caption("x1.5", p::white, p::navy, 14)},
                             // End-of-play overlay and the video offer.
-                            {"main_frame_score.png", 0, 0, 240, 100, art::scorePanel()},
+                            // The overlay centres the score in the panel and the ribbons one ribbon
+                            // height above its foot: these sizes keep the ribbon under the digits.
+                            {"main_frame_score.png", 0, 0, 240, 110, art::scorePanel()},
                             {"main_logo_stageclear_%d.png", 1, 1, 290, 80, art::logo("STAGE CLEAR", p::yellow, p::orange)},
                             {"main_logo_gameover.png", 0, 0, 290, 80, art::logo("GAME OVER", p::sky, p::purple)},
-                            {"main_time_bonus_1.5.png", 0, 0, 180, 30, art::ribbon("TIME BONUS x1.5", p::mint)},
-                            {"main_time_bonus_2.png", 0, 0, 180, 30, art::ribbon("TIME BONUS x2", p::orange)},
-                            {"main_movie_bonus.png", 0, 0, 180, 30, art::ribbon("VIDEO BONUS x2", p::pink)},
+                            {"main_time_bonus_1.5.png", 0, 0, 180, 24, art::ribbon("TIME BONUS x1.5", p::mint)},
+                            {"main_time_bonus_2.png", 0, 0, 180, 24, art::ribbon("TIME BONUS x2", p::orange)},
+                            {"main_movie_bonus.png", 0, 0, 180, 24, art::ribbon("VIDEO BONUS x2", p::pink)},
                             {"main_frame_movie.png", 0, 0, 260, 190, art::movieFrame()},
                             {"main_btn_close.png", 0, 0, 36, 36, art::closeButton()},
                             {"main_btn_movie.png", 0, 0, 150, 48, art::button("WATCH", p::pink, 22)},
