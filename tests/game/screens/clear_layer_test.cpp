@@ -31,25 +31,8 @@
 namespace pelmora {
 namespace {
 
+using screens_test::keepSavesPrivate;
 using screens_test::worldBox;
-
-// The shared user record saves into a folder of this process, never the player's own; the folder
-// goes at exit, after the record's last save.
-void keepSavesPrivate() {
-    static const bool once = [] {
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("pelmora_result_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        });
-        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-        UserDataManager::getInstance();
-        return true;
-    }();
-    (void)once;
-}
 
 class ClearTest : public screens_test::ScreenFixture {
 protected:

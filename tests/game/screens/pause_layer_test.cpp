@@ -30,6 +30,7 @@
 namespace pelmora {
 namespace {
 
+using screens_test::keepSavesPrivate;
 using screens_test::worldBox;
 using screens_test::worldCentre;
 
@@ -228,24 +229,6 @@ TEST_F(PauseTest, LoadingMeterStandsStillWhileTheEngineIsPaused) {
     engine::Director::getInstance()->resume();
     EXPECT_FLOAT_EQ(dynamic_cast<MeterSprite*>(layer->getChildByTag(10))->getPercentage(), reached);
     EXPECT_FALSE(dynamic_cast<engine::MenuItem*>(button(layer, 8, 9))->isEnabled());
-}
-
-// The shared user record saves into a folder of this process, never the player's own; the folder
-// goes at exit, after the record's last save.
-void keepSavesPrivate() {
-    static const bool once = [] {
-        static const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("pelmora_pause_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        });
-        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-        UserDataManager::getInstance();
-        return true;
-    }();
-    (void)once;
 }
 
 // The pause screen over a real play, laid by the play's own pause button.

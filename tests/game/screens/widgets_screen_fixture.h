@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/ui/menu_item.h"
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
+#include "game/save/user_data_manager.h"
 #include "tests/support/touch_driver.h"
 
 namespace pelmora::screens_test {
@@ -32,6 +34,24 @@ namespace pelmora::screens_test {
 using touch_driver::Finger;
 using touch_driver::Underneath;
 using touch_driver::worldCentre;
+
+// The shared user record saves into a folder of this process, never the player's own; the folder
+// goes at exit, after the record's last save. Called before the first screen that saves is made.
+inline void keepSavesPrivate() {
+    static const bool once = [] {
+        static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("pelmora_screens_saves_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
+        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+        UserDataManager::getInstance();
+        return true;
+    }();
+    (void)once;
+}
 
 // The node's content box in world space (axis-aligned).
 inline engine::Rect worldBox(const engine::Node* node) { return node->getWorldBoundingBox(); }
