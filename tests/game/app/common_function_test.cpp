@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "engine/core/director.h"
 #include "engine/nodes/sprite.h"
-#include "engine/platform/secure_random.h"
 #include "engine/ui/menu_item_sprite.h"
+#include "tests/game/app/scripted_random.h"
 #include "tests/game/app/test_frames.h"
 
 namespace pelmora {
@@ -58,19 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, Angle,
                                            AngleCase{{1, 1}, {2, 2}, 45}, AngleCase{{0, 0}, {0, -1}, 180},
                                            AngleCase{{0, 0}, {-3, 0}, -90}));
 
-class CommonFunctionRandom : public ::testing::Test {
-protected:
-    void TearDown() override { engine::setRandomSource(nullptr); }
-    void feed(std::deque<uint32_t> numbers) {
-        queue = std::move(numbers);
-        engine::setRandomSource([this] {
-            const uint32_t r = queue.front();
-            queue.pop_front();
-            return r;
-        });
-    }
-    std::deque<uint32_t> queue;
-};
+using CommonFunctionRandom = testing::ScriptedRandom;
 
 TEST_F(CommonFunctionRandom, WeightedChoiceWalksTheRemainderDownTheWeights) {
     const int weights[] = {3, 1, 0};

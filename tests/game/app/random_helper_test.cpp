@@ -5,27 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <deque>
 #include <set>
 
 #include "engine/platform/secure_random.h"
+#include "tests/game/app/scripted_random.h"
 
 namespace pelmora {
 namespace {
 
-class ScriptedRandom : public ::testing::Test {
-protected:
-    void TearDown() override { engine::setRandomSource(nullptr); }
-    void feed(std::deque<uint32_t> numbers) {
-        queue = std::move(numbers);
-        engine::setRandomSource([this] {
-            const uint32_t r = queue.front();
-            queue.pop_front();
-            return r;
-        });
-    }
-    std::deque<uint32_t> queue;
-};
+using testing::ScriptedRandom;
 
 TEST_F(ScriptedRandom, RangeIsLoPlusRemainder) {
     feed({0, 10, 11, 0xFFFFFFFFu, 7, 123456789, 0xFFFFFFFFu, 0});
