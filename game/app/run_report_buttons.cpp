@@ -2,6 +2,7 @@
 #include "game/app/run_report_buttons.h"
 
 #include "engine/assets/sprite_frame_cache.h"
+#include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu_item.h"
@@ -39,9 +40,20 @@ std::string buttonFrameName(engine::MenuItem* item) {
     return "";
 }
 
+// An item scrolled wholly off the screen (a stage select page not shown) cannot be tapped, so it is
+// left out. Before the screen has a size nothing is left out.
+bool onScreen(const engine::Rect& box) {
+    const engine::Rect screen = engine::Director::getInstance()->getVisibleRect();
+    if (screen.size.width <= 0 || screen.size.height <= 0) return true;
+    return box.getMaxX() > screen.getMinX() && box.getMinX() < screen.getMaxX() && box.getMaxY() > screen.getMinY() &&
+           box.getMinY() < screen.getMaxY();
+}
+
 void walk(engine::Node* node, engine::ValueVector& out) {
     if (!node->isVisible()) return;
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+    auto* item = dynamic_cast<engine::MenuItem*>(node);
+    if (item && !onScreen(item->getWorldBoundingBox())) return;
+    if (item) {
         engine::ValueMap button;
         button["frame"] = engine::Value(buttonFrameName(item));
         const engine::Rect box = item->getWorldBoundingBox();

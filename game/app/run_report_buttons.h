@@ -15,7 +15,8 @@ namespace pelmora {
 
 class RunReportButtons {
 public:
-    // In drawing order. An item counts as visible when it and every node above it are visible.
+    // In drawing order. An item counts as visible when it and every node above it are visible and
+    // some of it is on the screen.
     static engine::ValueVector collect(engine::Node* scene);
 
     // The sheet frame a sprite shows (sprites keep no frame names, so it is found by content); for

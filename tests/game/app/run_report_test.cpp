@@ -116,6 +116,27 @@ TEST_F(RunReportTest, ListsVisibleButtonsWithFrameRectangleAndState) {
     EXPECT_FALSE(b.at("enabled").asBool());
 }
 
+TEST_F(RunReportTest, LeavesOutButtonsScrolledWhollyOffTheScreen) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize({640, 960});
+    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FixedWidth);
+    engine::Scene* scene = engine::Scene::create();
+    engine::MenuItemSprite* shown = button("title_btn_start.png");
+    engine::MenuItemSprite* nextPage = button("title_btn_help.png");
+    engine::MenuItemSprite* halfIn = button("title_btn_help.png");
+    shown->setPosition({160, 240});
+    nextPage->setPosition({386, 240});  // a page to the right, 20 x 10 frames anchored in the middle
+    halfIn->setPosition({-5, 240});     // straddling the left edge: still tappable
+    engine::Menu* menu = engine::Menu::create(shown, nextPage, halfIn);
+    menu->setPosition({0, 0});
+    scene->addChild(menu);
+
+    const engine::ValueVector buttons = RunReport::collect(0, scene).at("buttons").asValueVector();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_FLOAT_EQ(buttons[0].asValueMap().at("x").asFloat(), 150);
+    EXPECT_FLOAT_EQ(buttons[1].asValueMap().at("x").asFloat(), -15);
+}
+
 TEST_F(RunReportTest, AToggleIsOneButtonShowingItsSelectedFace) {
     engine::Scene* scene = engine::Scene::create();
     engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(
