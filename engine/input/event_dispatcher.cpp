@@ -37,14 +37,7 @@ EventDispatcher::~EventDispatcher() {
     for (auto& listener : pending_) listener->registered_ = false;
 }
 
-void EventDispatcher::addListener(EventListener* listener) {
-    listener->registered_ = true;
-    listener->arrival_ = arrival_++;
-    (dispatching_ > 0 ? pending_ : listeners_).emplace_back(listener);
-}
-
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (listener->registered_) {
         ENGINE_LOG_WARN("EventDispatcher: listener registered twice");
         return;
@@ -54,8 +47,15 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    addListener(listener);
+    listener->fixedPriority_ = fixedPriority;
+    listener->registered_ = true;
+    listener->arrival_ = arrival_++;
+    (dispatching_ > 0 ? pending_ : listeners_).emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    addListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -64,17 +64,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         ENGINE_LOG_WARN("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners");
         return;
     }
-    if (listener->registered_) {
-        ENGINE_LOG_WARN("EventDispatcher: listener registered twice");
-        return;
-    }
-    if (!listener->checkAvailable()) {
-        ENGINE_LOG_WARN("EventDispatcher: listener without its handlers ignored");
-        return;
-    }
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = fixedPriority;
-    addListener(listener);
+    addListener(listener, nullptr, fixedPriority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,

@@ -72,7 +72,9 @@ public:
     void dispatchKey(KeyCode key, bool pressed);
 
 private:
-    void addListener(EventListener* listener);
+    // Registers a listener on `node` (scene-graph priority 0) or, without a node, at `fixedPriority`;
+    // refuses one already registered or lacking its handlers.
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     using DrawRanks = std::unordered_map<const Node*, int>;
     // Registered listeners of one type (and name) in dispatch order; `ranks` gets the scene-graph

@@ -257,7 +257,11 @@ TEST_F(DispatchTest, ListenersWithoutHandlersOrRegisteredTwiceAreRefused) {
     EXPECT_FALSE(ok->isRegistered());
     dispatcher()->addEventListenerWithFixedPriority(ok, 2);
     dispatcher()->addEventListenerWithFixedPriority(ok, 3);
+    dispatcher()->addEventListenerWithSceneGraphPriority(ok, scene_.get());
     EXPECT_EQ(ok->getFixedPriority(), 2);
+    EXPECT_EQ(ok->getAssociatedNode(), nullptr);
+    dispatcher()->addEventListenerWithSceneGraphPriority(empty, scene_.get());
+    EXPECT_FALSE(empty->isRegistered());
 }
 
 }  // namespace
