@@ -17,16 +17,18 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Moves `i` past the leading blanks and one sign; true when the sign is a minus.
+bool skipBlanksAndSign(std::string_view text, std::size_t& i) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
+    return false;
+}
+
 // Leading blanks, an optional sign and as many decimal digits as follow; saturates at the
 // int64 range so a very long digit string cannot overflow.
 std::int64_t leadingInt64(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 1;
     std::int64_t result = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -115,12 +117,7 @@ int leadingIntFromText(std::string_view text) { return saturateToInt(leadingInt6
 
 double leadingDoubleFromText(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = skipBlanksAndSign(text, i);
     // A second sign ("+-1") is not a number, as with atof.
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
     const char* first = text.data() + i;
