@@ -453,6 +453,38 @@ TEST_F(SpinPadTest, SlowerSpinReversesToMinusThirtyDegreesPerSecond) {
     EXPECT_NEAR(w->getPlayer()->getRotation() - before, -30.0f, 1e-3f);
 }
 
+// A 40-point pad against the 100 x 10 stick at (200, 200), turned one degree by the time the pads
+// are tested. Above the centre only the centre-distance test reaches 21.5 points (the body line's
+// band is 21.2 wide there); beyond the stick's end only the line test's end branch does.
+struct PadCase {
+    const char* what;
+    Vec2 pad;
+    bool touched;
+};
+
+void PrintTo(const PadCase& c, std::ostream* os) { *os << c.what; }
+
+class SpinPadReachTest : public SpinPadTest, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(SpinPadReachTest, ReachesTheCentreDistanceAndTheStickEnds) {
+    const PadCase& c = GetParam();
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{200, 200});
+    engine::RefPtr<GimmickSprite> pad = addPad(w, c.pad);
+    w->start();
+    frames(1);
+    EXPECT_EQ(pad->getStatus(), c.touched ? 1 : 0);
+    EXPECT_EQ(w->getGimmicks().empty(), c.touched);
+    EXPECT_FLOAT_EQ(w->getPlayer()->getRotateSpeed(), c.touched ? -60.0f : 60.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SpinPadReachTest,
+    ::testing::Values(PadCase{"centre 21.3 away, outside the line's band", Vec2{200, 221.3f}, true},
+                      PadCase{"centre 21.7 away", Vec2{200, 221.7f}, false},
+                      PadCase{"18 beyond the stick's end", Vec2{268, 200}, true},
+                      PadCase{"23 beyond the stick's end", Vec2{273, 200}, false}));
+
 // --- Culling ---------------------------------------------------------------------------------------
 
 struct EdgeCase {
