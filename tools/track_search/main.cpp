@@ -94,8 +94,12 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::filesystem::remove_all(folder);
     if (!result.found) {
-        std::fprintf(stderr, "track_search: stage %d: no track after %lld states in %.1f s (nearest %.0f to the goal)\n",
-                     stage, result.statesFollowed, seconds, static_cast<double>(result.nearestToGoal));
+        std::fprintf(stderr,
+                     "track_search: stage %d: no track after %lld states in %.1f s (nearest %.0f to the goal, at "
+                     "(%.0f, %.0f) on frame %d)\n",
+                     stage, result.statesFollowed, seconds, static_cast<double>(result.nearestToGoal),
+                     static_cast<double>(result.nearestAt.x), static_cast<double>(result.nearestAt.y),
+                     result.nearestFrame);
         return 1;
     }
     std::ofstream file(out, std::ios::binary | std::ios::trunc);

@@ -58,6 +58,9 @@ struct TrackSearch::Shared {
     std::atomic<long long> followed{0};
     std::atomic<bool> done{false};
     std::atomic<int> nearest{1 << 30};
+    // Where the nearest state was (in points) and on which frame: written without a lock, so only a
+    // hint for the one who reads why a stage has no track.
+    std::atomic<int> nearestX{0}, nearestY{0}, nearestFrame{0};
     std::atomic<std::uint64_t> visited[kVisitedSlots];
 };
 
@@ -220,7 +223,9 @@ bool TrackSearch::expand(std::vector<TrackLine>& lines, float best, int stall, s
     if (followed >= options_.budget) return false;
     if (driver_.getFrame() > options_.maxFrames) return false;
     if (options_.progress && followed % 200 == 0) {
-        std::fprintf(stderr, "  %lld states, nearest %d to the goal\n", followed, shared_->nearest.load());
+        std::fprintf(stderr, "  %lld states, nearest %d to the goal, at (%d, %d) on frame %d\n", followed,
+                     shared_->nearest.load(), shared_->nearestX.load(), shared_->nearestY.load(),
+                     shared_->nearestFrame.load());
     }
 
     // The candidates nearest the way down to the goal first; the others only when those fail.
@@ -281,6 +286,12 @@ bool TrackSearch::expand(std::vector<TrackLine>& lines, float best, int stall, s
                     const int here = static_cast<int>(again.toGoal);
                     while (here < nearest && !shared_->nearest.compare_exchange_weak(nearest, here)) {
                     }
+                    if (here < nearest) {
+                        const engine::Vec2 at = driver_.getWorld()->getPlayer()->getPosition();
+                        shared_->nearestX.store(static_cast<int>(at.x));
+                        shared_->nearestY.store(static_cast<int>(at.y));
+                        shared_->nearestFrame.store(driver_.getFrame());
+                    }
                     ok = expand(lines, nextBest, nextStall, found);
                 }
                 if (ok) writeAll(fds[1], found.data(), found.size());
@@ -316,6 +327,9 @@ SearchResult TrackSearch::run(const std::vector<TrackLine>& lines) {
     result.track = out;
     result.statesFollowed = shared_->followed.load();
     result.nearestToGoal = static_cast<float>(shared_->nearest.load());
+    result.nearestAt = engine::Vec2(static_cast<float>(shared_->nearestX.load()),
+                                    static_cast<float>(shared_->nearestY.load()));
+    result.nearestFrame = shared_->nearestFrame.load();
     ::munmap(memory, sizeof(Shared));
     shared_ = nullptr;
     return result;

@@ -29,6 +29,8 @@ struct SearchResult {
     std::string track;          // the whole input file
     long long statesFollowed = 0;
     float nearestToGoal = CourseField::kFar;
+    engine::Vec2 nearestAt;     // where the search came nearest the goal, and when
+    int nearestFrame = 0;
 };
 
 class TrackSearch {
