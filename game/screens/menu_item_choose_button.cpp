@@ -34,6 +34,19 @@ engine::MenuItemSprite* look(const char* normal, const char* pressed) {
     return engine::MenuItemSprite::create(n, p, d);
 }
 
+// The picture of the slow and small items: the grey stick with the coloured one over it, both
+// centred on the button. The coloured one, which the item moves; nullptr when a frame is missing.
+engine::Sprite* addStickPictures(engine::Node* button, const engine::Vec2& centre) {
+    engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_2.png");
+    engine::Sprite* top = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_1.png");
+    if (!base || !top) return nullptr;
+    base->setPosition(centre);
+    button->addChild(base, MenuItemChooseButton::kTagPicture, MenuItemChooseButton::kTagPicture);
+    top->setPosition(centre);
+    button->addChild(top, MenuItemChooseButton::kTagPictureTop, MenuItemChooseButton::kTagPictureTop);
+    return top;
+}
+
 }  // namespace
 
 MenuItemChooseButton* MenuItemChooseButton::create() {
@@ -81,14 +94,9 @@ void MenuItemChooseButton::setup(ItemType type) {
 
     switch (type) {
         case ItemType::Slow: {
-            engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_2.png");
-            engine::Sprite* top = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_1.png");
-            if (!base || !top) return;
-            base->setPosition(centre);
-            addChild(base, kTagPicture, kTagPicture);
-            top->setPosition(centre);
+            engine::Sprite* top = addStickPictures(this, centre);
+            if (!top) return;
             top->setName(kRotateName);
-            addChild(top, kTagPictureTop, kTagPictureTop);
             engine::Speed* speed =
                 engine::Speed::create(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 30.0f)), kSlowTurn);
             speed->setTag(kSpeedActionTag);
@@ -118,13 +126,8 @@ void MenuItemChooseButton::setup(ItemType type) {
             break;
         }
         case ItemType::Small: {
-            engine::Sprite* base = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_2.png");
-            engine::Sprite* top = engine::Sprite::createWithSpriteFrameName("main_frame_item_stick_1.png");
-            if (!base || !top) return;
-            base->setPosition(centre);
-            addChild(base, kTagPicture, kTagPicture);
-            top->setPosition(centre);
-            addChild(top, kTagPictureTop, kTagPictureTop);
+            engine::Sprite* top = addStickPictures(this, centre);
+            if (!top) return;
             top->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::ScaleTo::create(0.5f, 0.5f, 1.0f), engine::DelayTime::create(1.0f),
                 engine::ScaleTo::create(0.5f, 1.0f, 1.0f), engine::DelayTime::create(1.0f))));

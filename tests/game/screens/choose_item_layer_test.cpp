@@ -519,6 +519,20 @@ TEST_F(ChooseItemTest, SlowPictureTurnsSlowlyForFourSecondsThenFastForOne) {
     EXPECT_FLOAT_EQ(speed(), 1.0f);
 }
 
+TEST_F(ChooseItemTest, SmallPictureNarrowsAndWidensWithPausesBetween) {
+    open(kCosts);
+    MenuItemChooseButton* small = button(static_cast<int>(ItemType::Small));
+    engine::Node* top = small->getChildByTag(MenuItemChooseButton::kTagPictureTop);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(small->getChildByTag(MenuItemChooseButton::kTagPicture), nullptr);
+    EXPECT_EQ(small->getChildByName(MenuItemChooseButton::kRotateName), nullptr);  // it does not turn
+    wait(1.0f);  // in the pause after narrowing
+    EXPECT_FLOAT_EQ(top->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(top->getScaleY(), 1.0f);
+    wait(1.5f);  // in the pause after widening again
+    EXPECT_FLOAT_EQ(top->getScaleX(), 1.0f);
+}
+
 TEST_F(ChooseItemTest, PressedButtonEasesSmallerAndBackAtItsRestingScale) {
     open(kCosts);
     MenuItemChooseButton* slow = button(0);
