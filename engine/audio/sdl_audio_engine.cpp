@@ -50,34 +50,30 @@ SdlAudioEngine::~SdlAudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Music* SdlAudioEngine::loadMusic(const std::string& file) {
-    if (auto it = music_.find(file); it != music_.end()) return it->second;
-    std::string path = resolvePath(file);
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
+template <typename Sound, typename Load>
+Sound* SdlAudioEngine::loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, const char* kind,
+                                Load load) {
+    if (auto it = loaded.find(file); it != loaded.end()) return it->second;
+    const std::string path = resolvePath(file);
+    Sound* sound = load(path.c_str());
+    if (!sound) {
+        // A sound played again and again (every button press) is reported once.
         if (!reportedFailures_[file]) {
-            ENGINE_LOG_WARN("audio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
+            ENGINE_LOG_WARN("audio: cannot load %s %s (%s)", kind, path.c_str(), Mix_GetError());
             reportedFailures_[file] = true;
         }
         return nullptr;
     }
-    music_[file] = music;
-    return music;
+    loaded[file] = sound;
+    return sound;
+}
+
+Mix_Music* SdlAudioEngine::loadMusic(const std::string& file) {
+    return loadOnce(music_, file, "music", [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 Mix_Chunk* SdlAudioEngine::loadChunk(const std::string& file) {
-    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    std::string path = resolvePath(file);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        if (!reportedFailures_[file]) {
-            ENGINE_LOG_WARN("audio: cannot load effect %s (%s)", path.c_str(), Mix_GetError());
-            reportedFailures_[file] = true;
-        }
-        return nullptr;
-    }
-    chunks_[file] = chunk;
-    return chunk;
+    return loadOnce(chunks_, file, "effect", [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) { loadMusic(file); }

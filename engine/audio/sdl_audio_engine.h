@@ -55,6 +55,9 @@ private:
     };
     Mix_Music* loadMusic(const std::string& file);
     Mix_Chunk* loadChunk(const std::string& file);
+    // The sound of `file` from `loaded`, or loaded into it through `load` (given the full path).
+    template <typename Sound, typename Load>
+    Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& file, const char* kind, Load load);
     // The mixer channel now playing `id`, or -1.
     int channelOf(unsigned int id) const;
     void applyVolume(int channel);

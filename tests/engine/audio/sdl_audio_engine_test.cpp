@@ -119,7 +119,8 @@ TEST_F(SdlAudio, UnreadableFilesStartNothingAndAreReportedOnce) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     engine::setLogSink({});
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("SE_Nothing.mp3"), std::string::npos);
+    EXPECT_NE(lines[0].find("effect /nonexistent/SE_Nothing.mp3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("music /nonexistent/BGM.mp3"), std::string::npos) << lines[1];
 }
 
 TEST_F(SdlAudio, FileNamesGoThroughThePathResolver) {
