@@ -97,34 +97,34 @@ bool HostCallService::callStaticVoidMethod(const std::string& classPath, const s
         .has_value();
 }
 
+template <typename T>
+std::optional<T> HostCallService::callAs(const std::string& classPath, const std::string& methodName,
+                                         const std::string& signature, std::initializer_list<HostValue> arguments,
+                                         HostType result) {
+    auto r = callChecked(classPath, methodName, signature, std::span(arguments.begin(), arguments.size()), result);
+    if (!r) return std::nullopt;
+    return std::get<T>(*r);
+}
+
 std::optional<bool> HostCallService::callStaticBooleanMethod(const std::string& classPath,
                                                              const std::string& methodName,
                                                              const std::string& signature,
                                                              std::initializer_list<HostValue> arguments) {
-    auto r = callChecked(classPath, methodName, signature, std::span(arguments.begin(), arguments.size()),
-                         HostType::Boolean);
-    if (!r) return std::nullopt;
-    return std::get<bool>(*r);
+    return callAs<bool>(classPath, methodName, signature, arguments, HostType::Boolean);
 }
 
 std::optional<int32_t> HostCallService::callStaticIntMethod(const std::string& classPath,
                                                             const std::string& methodName,
                                                             const std::string& signature,
                                                             std::initializer_list<HostValue> arguments) {
-    auto r = callChecked(classPath, methodName, signature, std::span(arguments.begin(), arguments.size()),
-                         HostType::Int);
-    if (!r) return std::nullopt;
-    return std::get<int32_t>(*r);
+    return callAs<int32_t>(classPath, methodName, signature, arguments, HostType::Int);
 }
 
 std::optional<int64_t> HostCallService::callStaticLongMethod(const std::string& classPath,
                                                              const std::string& methodName,
                                                              const std::string& signature,
                                                              std::initializer_list<HostValue> arguments) {
-    auto r = callChecked(classPath, methodName, signature, std::span(arguments.begin(), arguments.size()),
-                         HostType::Long);
-    if (!r) return std::nullopt;
-    return std::get<int64_t>(*r);
+    return callAs<int64_t>(classPath, methodName, signature, arguments, HostType::Long);
 }
 
 std::optional<HostValue> HostCallService::callStaticMethod(const std::string& classPath,

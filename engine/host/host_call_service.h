@@ -82,6 +82,10 @@ private:
     std::optional<HostValue> callChecked(const std::string& classPath, const std::string& methodName,
                                          const std::string& signature, std::span<const HostValue> arguments,
                                          std::optional<HostType> expectedResult);
+    // callChecked for a method of one result type, the result unwrapped.
+    template <typename T>
+    std::optional<T> callAs(const std::string& classPath, const std::string& methodName, const std::string& signature,
+                            std::initializer_list<HostValue> arguments, HostType result);
 
     std::shared_ptr<Host> _host;
     std::vector<NativeMethodEntry> _natives;
