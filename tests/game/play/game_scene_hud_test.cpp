@@ -123,6 +123,54 @@ TEST_F(HudTest, TheSlowIndicatorTurnsSlowlyForFourSecondsThenFastForOne) {
     EXPECT_NEAR(turnedBetween(4.2f, 4.7f), 45.0f, 1.0f);
 }
 
+TEST_F(HudTest, TheHintStandsInTheMiddleWithItsBlinkingPromptOnTop) {
+    launch();
+    GameScene* play = startPlay(kCorridor, true);
+    ASSERT_NE(play, nullptr);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::Node* shade = play->getChildByTag(GameScene::kTagHelpShade);
+    engine::Node* hint = play->getChildByTag(GameScene::kTagHelpHint);
+    engine::Node* prompt = play->getChildByTag(GameScene::kTagTapToStart);
+    ASSERT_NE(shade, nullptr);
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(shade->getContentSize(), win);
+    EXPECT_EQ(shade->getOpacity(), 128);
+    EXPECT_EQ(shade->getColor(), engine::Color3B::BLACK);
+    EXPECT_EQ(hint->getPosition(), engine::Vec2(win.width / 2, win.height / 2));
+    EXPECT_FLOAT_EQ(hint->getScale(), 1.0f) << "a 2:3 phone is not wide";
+    EXPECT_EQ(prompt->getAnchorPoint(), engine::Vec2(0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(prompt->getPositionX(), win.width / 2);
+    EXPECT_FLOAT_EQ(prompt->getPositionY(), hint->getBoundingBox().getMaxY());
+    EXPECT_GT(hint->getLocalZOrder(), shade->getLocalZOrder());
+
+    // Shown 1.5 s, gone by 2 s, back from 3 s on: a 3-second blink.
+    std::vector<int> opacity;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        opacity.push_back(prompt->getOpacity());
+        frames(1);
+    }
+    EXPECT_EQ(opacity[60], 255);
+    EXPECT_LT(opacity[100], 255);
+    EXPECT_EQ(opacity[150], 0);
+    EXPECT_EQ(opacity[170], 0);
+    EXPECT_GT(opacity[190], 0);
+    EXPECT_EQ(opacity[215], 255);
+}
+
+TEST_F(HudTest, TheJoystickStandsCentredJustAboveTheAdvertisingBand) {
+    launch();
+    ASSERT_NE(startPlay(kCorridor, false), nullptr);
+    JoyStickLayer* joystick = scene()->getJoyStickLayer();
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_EQ(joystick->getLocalZOrder(), GameScene::kTagJoyStick);
+    const engine::Director* director = engine::Director::getInstance();
+    EXPECT_FLOAT_EQ(joystick->getPositionX(), director->getVisibleOrigin().x + director->getVisibleSize().width / 2);
+    EXPECT_FLOAT_EQ(joystick->getPositionY(),
+                    GameViewHelper::getAdHeight() + 20 + joystick->getJoyStickSize().height / 2);
+    EXPECT_EQ(joystick->getDelegate(), layer());
+}
+
 TEST_F(HudTest, ThePauseScreensAppListOpensThePageAndKeepsThePlayPaused) {
     launch();
     ASSERT_NE(startPlay(kCorridor, false), nullptr);
