@@ -12,12 +12,18 @@ status=0
 run() {
     local stage=$1 name
     name=$(printf 'stage_%02d.input' "$stage")
-    if "$tool" --stage "$stage" --out "$root/content/tracks/$name.new"; then
-        mv "$root/content/tracks/$name.new" "$root/content/tracks/$name"
-    else
-        rm -f "$root/content/tracks/$name.new"
-        return 1
-    fi
+    # Other chunk lengths meet the moving obstacles at other times: the later settings are tried
+    # when the first finds nothing.
+    local settings
+    for settings in "--chunk 10 --tries 3" "--chunk 14 --tries 4" "--chunk 18 --tries 4" "--chunk 12 --tries 5"; do
+        # shellcheck disable=SC2086
+        if "$tool" --stage "$stage" $settings --budget 6000 --out "$root/content/tracks/$name.new"; then
+            mv "$root/content/tracks/$name.new" "$root/content/tracks/$name"
+            return 0
+        fi
+    done
+    rm -f "$root/content/tracks/$name.new"
+    return 1
 }
 running=0
 for stage in "${stages[@]}"; do

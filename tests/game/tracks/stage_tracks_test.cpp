@@ -1,0 +1,132 @@
+// Every stage's committed input track, played by the real binary from a fresh writable folder,
+// must clear its stage: the run ends on the result screen with a best score and the next stage
+// unlocked. Each stage is its own test case, so a track that stops clearing names its stage and
+// the stages replay side by side.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "game/app/input_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStageCount = 50;
+constexpr const char* kClearedRetryButton = "new/ending_btn_retry_small.png";
+
+// Stages for which the track search has found no clearing track yet, each waiting for its map to be
+// reworked; listed here so that they show as skipped, by number, rather than being forgotten.
+constexpr int kAwaitingTrack[] = {29, 46};
+
+std::string trackPath(int stage) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/content/tracks/stage_%02d.input", stage);
+    return std::string(PELMORA_SOURCE_DIR) + name;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder of the test's own, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/pelmora_track_XXXXXX";
+        if (::mkdtemp(pattern)) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Runs the game binary headless on the track; its exit status (-1 when it did not run).
+int playTrack(int stage, const fs::path& track, const fs::path& writable, const fs::path& report,
+              const fs::path& log) {
+    const std::string command = std::string("'") + PELMORA_EXECUTABLE + "' --headless --resources '" +
+                                PELMORA_RESOURCE_DIR + "' --writable '" + writable.string() + "' --stage " +
+                                std::to_string(stage) + " --input '" + track.string() + "' --report '" +
+                                report.string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class StageTrackTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageTrackTest, TrackClearsItsStage) {
+    const int stage = GetParam();
+    const fs::path track = trackPath(stage);
+    for (int waiting : kAwaitingTrack) {
+        if (waiting == stage && !fs::exists(track)) GTEST_SKIP() << "stage " << stage << ": no clearing track found yet";
+    }
+    ASSERT_TRUE(fs::exists(track)) << "stage " << stage << ": no track at " << track;
+
+    // The track is a well-formed script that starts the play and ends itself.
+    pelmora::InputScript::Result parsed = pelmora::InputScript::load(track.string());
+    ASSERT_TRUE(parsed.ok()) << "stage " << stage << ": " << parsed.errors.front();
+    const auto& events = parsed.script.getEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, pelmora::ScriptEvent::Type::Quit) << "stage " << stage << ": the track must end with quit";
+
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path writable = scratch.path() / "save";
+    fs::create_directories(writable);
+    const fs::path report = scratch.path() / "report.json";
+    const fs::path log = scratch.path() / "run.log";
+    ASSERT_EQ(playTrack(stage, track, writable, report, log), 0)
+        << "stage " << stage << ": the game failed\n" << readFile(log);
+
+    const std::string text = readFile(report);
+    rapidjson::Document fields;
+    fields.Parse(text.c_str());
+    ASSERT_TRUE(fields.IsObject()) << "stage " << stage << ": the report is not a JSON object";
+    ASSERT_TRUE(fields.HasMember("scene") && fields["scene"].IsString());
+    ASSERT_STREQ(fields["scene"].GetString(), "ClearLayer")
+        << "stage " << stage << ": the track does not reach the result screen\n" << readFile(log);
+    ASSERT_TRUE(fields.HasMember("stage") && fields["stage"].IsNumber());
+    EXPECT_EQ(fields["stage"].GetDouble(), stage);
+    ASSERT_TRUE(fields.HasMember("best") && fields["best"].IsNumber());
+    EXPECT_GT(fields["best"].GetDouble(), 0.0) << "stage " << stage << ": no best score kept, so it was not cleared";
+    // The result screen of a cleared play puts the small retry button beside the next stage's; a
+    // failed one shows the wide retry alone.
+    ASSERT_TRUE(fields.HasMember("pictures") && fields["pictures"].IsArray());
+    bool clearedScreen = false;
+    for (const auto& picture : fields["pictures"].GetArray()) {
+        if (picture.IsString() && std::string(picture.GetString()) == kClearedRetryButton) clearedScreen = true;
+    }
+    EXPECT_TRUE(clearedScreen) << "stage " << stage << ": the result screen is the one of a failed play";
+    if (stage < kStageCount) {
+        ASSERT_TRUE(fields.HasMember("unlockedStage") && fields["unlockedStage"].IsNumber());
+        EXPECT_GE(fields["unlockedStage"].GetDouble(), stage + 1)
+            << "stage " << stage << ": the next stage was not unlocked, so it was not cleared";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageTrackTest, ::testing::Range(1, kStageCount + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Stage%02d", info.param);
+                             return std::string(name);
+                         });
+
+}  // namespace
