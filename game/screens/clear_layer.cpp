@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/assets/sprite_frame_cache.h"
-#include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -41,10 +40,6 @@ constexpr float kPanelBorder = 8.0f;
 constexpr float kTopMargin = 8.0f;
 constexpr const char* kReviewKey = "callReviewPopup";
 
-// Result screens alive now: the sheet is unloaded only when the last one goes (a new result
-// screen can be built while the old one still fades out).
-int liveResults = 0;
-
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 MenuItemSpriteFrame* resultButton(const char* frame, const engine::MenuItem::Callback& callback) {
@@ -74,17 +69,9 @@ engine::Rect boxInGrandparent(const engine::Node* item, const engine::Node* pare
 
 }  // namespace
 
-ClearLayer::ClearLayer() {
-    ++liveResults;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-}
+ClearLayer::ClearLayer() = default;
 
-ClearLayer::~ClearLayer() {
-    if (--liveResults == 0) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-        engine::TextureCache::getInstance()->removeTextureForKey(kSheetTexture);
-    }
-}
+ClearLayer::~ClearLayer() = default;
 
 engine::Scene* ClearLayer::sceneWithResult(GameMode mode, float score, int stage, bool clear) {
     engine::Scene* scene = engine::Scene::create();

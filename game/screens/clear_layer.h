@@ -11,6 +11,7 @@
 #include "engine/math/size.h"
 #include "engine/math/vec2.h"
 #include "game/app/game_types.h"
+#include "game/screens/sprite_sheet_hold.h"
 
 namespace engine {
 class Label;
@@ -89,6 +90,7 @@ protected:
     ClearLayer();
 
 private:
+    SpriteSheetHold sheet_{kSheet, kSheetTexture};
     GameMode mode_ = GameMode::Normal;
     int stage_ = 1;
     bool clear_ = false;

@@ -9,7 +9,6 @@
 #include "engine/actions/scale_to.h"
 #include "engine/actions/sequence.h"
 #include "engine/assets/sprite_frame_cache.h"
-#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
@@ -35,9 +34,6 @@ constexpr float kButtonSpacing = 20.0f;
 constexpr float kIconSpacing = 10.0f;
 constexpr float kLabelFontSize = 17.0f;
 
-// Title screens alive now: the shared title sheet is unloaded only when the last one goes.
-int liveTitles = 0;
-
 void playButtonSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
 
 MenuItemSpriteFrame* greyButton(const std::string& frame, const engine::MenuItem::Callback& callback) {
@@ -50,17 +46,9 @@ long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
 
 }  // namespace
 
-TitleLayer::TitleLayer() {
-    ++liveTitles;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
-}
+TitleLayer::TitleLayer() = default;
 
-TitleLayer::~TitleLayer() {
-    if (--liveTitles == 0) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
-        engine::TextureCache::getInstance()->removeTextureForKey(kSheetTexture);
-    }
-}
+TitleLayer::~TitleLayer() = default;
 
 TitleLayer* TitleLayer::create() {
     auto* title = new TitleLayer();

@@ -9,6 +9,7 @@
 #include "engine/math/size.h"
 #include "engine/math/vec2.h"
 #include "game/app/game_types.h"
+#include "game/screens/sprite_sheet_hold.h"
 
 namespace engine {
 class Label;
@@ -94,6 +95,7 @@ protected:
     TitleLayer();
 
 private:
+    SpriteSheetHold sheet_{kSheet, kSheetTexture};
     bool portrait_ = true;
     engine::Size windowSize_;
     engine::Vec2 centre_;
