@@ -58,13 +58,7 @@ std::string pointsText(float points) {
 
 // The box of a node through its parent's transform, in the parent's parent's space.
 engine::Rect boxInGrandparent(const engine::Node* item, const engine::Node* parent) {
-    const engine::Rect b = item->getBoundingBox();
-    const engine::Vec2 a = engine::Vec2(b.getMinX(), b.getMinY());
-    const engine::Vec2 c = engine::Vec2(b.getMaxX(), b.getMaxY());
-    const engine::AffineTransform t = parent->getNodeToParentTransform();
-    const engine::Vec2 p = t.apply(a);
-    const engine::Vec2 q = t.apply(c);
-    return engine::Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y));
+    return parent->getNodeToParentTransform().applyToRect(item->getBoundingBox());
 }
 
 }  // namespace
