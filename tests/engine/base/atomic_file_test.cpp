@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -21,12 +21,10 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "atomic-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "state.bin").string();
+        ASSERT_FALSE(scratch_.path().empty());
+        dir_ = scratch_.path();
+        path_ = scratch_.file("state.bin");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     static unsigned modeOf(const std::string& path) {
         struct stat info{};
@@ -39,6 +37,7 @@ protected:
         return bytes;
     }
 
+    test_support::ScratchDir scratch_;
     fs::path dir_;
     std::string path_;
 };

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
@@ -20,27 +19,18 @@ namespace {
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "prefs.txt").string();
+        ASSERT_FALSE(scratch_.path().empty());
+        dir_ = scratch_.path();
+        path_ = scratch_.file("prefs.txt");
         engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
             if (level >= engine::LogLevel::Warning) warnings_.push_back(line);
         });
     }
-    void TearDown() override {
-        engine::setLogSink({});
-        fs::remove_all(dir_);
-    }
-    std::string readFile() const {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void writeFile(const std::string& bytes) const {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
+    void TearDown() override { engine::setLogSink({}); }
+    std::string readFile() const { return test_support::readBytes(path_); }
+    void writeFile(const std::string& bytes) const { test_support::writeBytes(path_, bytes); }
 
+    test_support::ScratchDir scratch_;
     fs::path dir_;
     std::string path_;
     std::vector<std::string> warnings_;
