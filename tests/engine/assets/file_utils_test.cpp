@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -46,21 +47,19 @@ private:
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pelmora-files-XXXXXX";
-        root_ = mkdtemp(pattern);
+        ASSERT_FALSE(scratch_.path().empty());
+        root_ = scratch_.path().string();
         files()->reset();
         files()->setResourceRoot(root_);
     }
-    void TearDown() override {
-        files()->reset();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { files()->reset(); }
     FileUtils* files() { return FileUtils::getInstance(); }
     void put(const std::string& relative, const std::string& text) {
         fs::path p = fs::path(root_) / relative;
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
+    test_support::ScratchDir scratch_;
     std::string root_;
 };
 
