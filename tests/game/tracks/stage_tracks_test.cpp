@@ -24,10 +24,6 @@ namespace fs = std::filesystem;
 constexpr int kStageCount = 50;
 constexpr const char* kClearedRetryButton = "new/ending_btn_retry_small.png";
 
-// Stages for which the track search has found no clearing track yet, each waiting for its map to be
-// reworked; listed here so that they show as skipped, by number, rather than being forgotten.
-constexpr int kAwaitingTrack[] = {29, 46};
-
 std::string trackPath(int stage) {
     char name[64];
     std::snprintf(name, sizeof name, "/content/tracks/stage_%02d.input", stage);
@@ -75,9 +71,6 @@ class StageTrackTest : public ::testing::TestWithParam<int> {};
 TEST_P(StageTrackTest, TrackClearsItsStage) {
     const int stage = GetParam();
     const fs::path track = trackPath(stage);
-    for (int waiting : kAwaitingTrack) {
-        if (waiting == stage && !fs::exists(track)) GTEST_SKIP() << "stage " << stage << ": no clearing track found yet";
-    }
     ASSERT_TRUE(fs::exists(track)) << "stage " << stage << ": no track at " << track;
 
     // The track is a well-formed script that starts the play and ends itself.
