@@ -35,10 +35,8 @@ test: build
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_SANITIZE=ON $(CMAKE_ARGS)
 	LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@# The stage tools' Python checks run none of our C++; the plain `make test` runs them.
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) \
-	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900 \
-	  -E '^stagegen_(maps_pass_checker|maps_match_designs|tools|maps_survive_tiled_resave)$$'
+	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900
 
 # The save thread's tests under ThreadSanitizer; only their program is built.
 test-tsan: deps
