@@ -32,7 +32,6 @@ namespace pelmora {
 
 namespace {
 
-const engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kLowerRowGap = 20.0f;
 constexpr float kPointsScale = 0.75f;
 constexpr float kColumnGap = 6.0f;
@@ -43,9 +42,8 @@ constexpr const char* kReviewKey = "callReviewPopup";
 void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button.mp3", false, 1.0f, 0.0f, 1.0f); }
 
 MenuItemSpriteFrame* resultButton(const char* frame, const engine::MenuItem::Callback& callback) {
-    MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(frame, frame, callback);
+    MenuItemSpriteFrame* item = MenuItemSpriteFrame::createGreyWhenPressed(frame, callback);
     if (!item) return nullptr;
-    item->setSelectedColor(kPressedGrey);
     item->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     return item;
 }

@@ -22,6 +22,12 @@ MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, cons
     return create(normal, selected, std::string(), callback);
 }
 
+MenuItemSpriteFrame* MenuItemSpriteFrame::createGreyWhenPressed(const std::string& frame, const Callback& callback) {
+    MenuItemSpriteFrame* item = create(frame, frame, callback);
+    if (item) item->setSelectedColor(kPressedGrey);
+    return item;
+}
+
 MenuItemSpriteFrame* MenuItemSpriteFrame::create(const std::string& normal, const std::string& selected,
                                                  const std::string& disabled) {
     return create(normal, selected, disabled, Callback());

@@ -35,6 +35,11 @@ public:
         return create(normal, selected, disabled, bindSelector(target, selector));
     }
 
+    // The grey a one-picture button shows while it is pressed.
+    static constexpr engine::Color3B kPressedGrey{166, 166, 166};
+    // A button of one frame for both states, in kPressedGrey while pressed.
+    static MenuItemSpriteFrame* createGreyWhenPressed(const std::string& frame, const Callback& callback);
+
     MenuItemSpriteFrame();
     bool initWithFrameNames(const std::string& normal, const std::string& selected, const std::string& disabled,
                             const Callback& callback);

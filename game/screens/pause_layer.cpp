@@ -23,15 +23,13 @@ namespace pelmora {
 
 namespace {
 
-const engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kButtonGap = 15.0f;
 constexpr float kAppsGap = 10.0f;
 constexpr const char* kMeterKey = "meterUpdate";
 
 MenuItemSpriteFrame* greyButton(const char* frame, int tag, const engine::MenuItem::Callback& callback) {
-    MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(frame, frame, callback);
+    MenuItemSpriteFrame* item = MenuItemSpriteFrame::createGreyWhenPressed(frame, callback);
     if (!item) return nullptr;
-    item->setSelectedColor(kPressedGrey);
     item->setTag(tag);
     return item;
 }
@@ -116,8 +114,8 @@ void PauseLayer::buildLoading() {
     engine::Sprite* pressed = engine::Sprite::createWithSpriteFrameName("loading_btn_gamestart.png");
     engine::Sprite* disabled = engine::Sprite::createWithSpriteFrameName("loading_btn_gamestart.png");
     if (normal && pressed && disabled) {
-        pressed->setColor(kPressedGrey);
-        disabled->setColor(kPressedGrey);
+        pressed->setColor(MenuItemSpriteFrame::kPressedGrey);
+        disabled->setColor(MenuItemSpriteFrame::kPressedGrey);
         engine::MenuItemSprite* start =
             engine::MenuItemSprite::create(normal, pressed, disabled, [this](engine::Ref* s) { playTouched(s); });
         start->setTag(kTagStartButton);

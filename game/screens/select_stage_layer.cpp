@@ -21,6 +21,7 @@
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
 #include "game/bridge/native_interface.h"
+#include "game/screens/menu_item_sprite_frame.h"
 #include "game/screens/scene_flow.h"
 #include "game/screens/stage_manager.h"
 
@@ -28,7 +29,6 @@ namespace pelmora {
 
 namespace {
 
-const engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kStageSpacing = 7.0f;
 // Arrows never reach past the screen edge, even beside a heading too wide for them.
 constexpr float kArrowEdgeMargin = 2.0f;
@@ -45,7 +45,7 @@ engine::MenuItemSprite* greyFrameButton(const std::string& frame, const engine::
     engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(frame);
     engine::Sprite* pressed = engine::Sprite::createWithSpriteFrameName(frame);
     if (!normal || !pressed) return nullptr;
-    pressed->setColor(kPressedGrey);
+    pressed->setColor(MenuItemSpriteFrame::kPressedGrey);
     return engine::MenuItemSprite::create(normal, pressed, nullptr, callback);
 }
 

@@ -28,19 +28,12 @@ namespace pelmora {
 
 namespace {
 
-const engine::Color3B kPressedGrey(166, 166, 166);
 constexpr float kLogoPulseSeconds = 0.8f;
 constexpr float kButtonSpacing = 20.0f;
 constexpr float kIconSpacing = 10.0f;
 constexpr float kLabelFontSize = 17.0f;
 
 void playButtonSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
-
-MenuItemSpriteFrame* greyButton(const std::string& frame, const engine::MenuItem::Callback& callback) {
-    MenuItemSpriteFrame* item = MenuItemSpriteFrame::create(frame, frame, callback);
-    if (item) item->setSelectedColor(kPressedGrey);
-    return item;
-}
 
 long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
 
@@ -110,9 +103,11 @@ void TitleLayer::initPortraitLayout() {
 
     // 4. Start and world ranking.
     MenuItemSpriteFrame* start =
-        greyButton("title_btn_start.png", [this](engine::Ref* sender) { startTouched(sender); });
+        MenuItemSpriteFrame::createGreyWhenPressed("title_btn_start.png",
+                                                   [this](engine::Ref* sender) { startTouched(sender); });
     MenuItemSpriteFrame* ranking =
-        greyButton("title_btn_worldranking.png", [this](engine::Ref* sender) { rankingTouched(sender); });
+        MenuItemSpriteFrame::createGreyWhenPressed("title_btn_worldranking.png",
+                                                   [this](engine::Ref* sender) { rankingTouched(sender); });
     if (start && ranking) {
         start->setScale(k);
         ranking->setScale(k);
@@ -128,9 +123,10 @@ void TitleLayer::initPortraitLayout() {
     engine::Sprite* moreNormal = engine::Sprite::create("title_btn_moreapps.png");
     engine::Sprite* morePressed = engine::Sprite::create("title_btn_moreapps.png");
     MenuItemSpriteFrame* tamelo =
-        greyButton("title_btn_tamelo.png", [this](engine::Ref* sender) { tameloMoreAppsTouched(sender); });
+        MenuItemSpriteFrame::createGreyWhenPressed("title_btn_tamelo.png",
+                                                   [this](engine::Ref* sender) { tameloMoreAppsTouched(sender); });
     if (moreNormal && morePressed && tamelo) {
-        morePressed->setColor(kPressedGrey);
+        morePressed->setColor(MenuItemSpriteFrame::kPressedGrey);
         engine::MenuItemSprite* more = engine::MenuItemSprite::create(
             moreNormal, morePressed, nullptr, [this](engine::Ref* sender) { moreAppsTouched(sender); });
         more->setScale(k);
@@ -147,8 +143,10 @@ void TitleLayer::initPortraitLayout() {
     MenuItemSpriteFrame* speakerOn = MenuItemSpriteFrame::create("title_icon_speaker_on.png", "", "");
     MenuItemSpriteFrame* speakerOff = MenuItemSpriteFrame::create("title_icon_speaker_off.png", "", "");
     MenuItemSpriteFrame* twitter =
-        greyButton("title_icon_twitter.png", [this](engine::Ref* sender) { twitterTouched(sender); });
-    MenuItemSpriteFrame* help = greyButton("title_icon_help.png", [this](engine::Ref* sender) { helpTouched(sender); });
+        MenuItemSpriteFrame::createGreyWhenPressed("title_icon_twitter.png",
+                                                   [this](engine::Ref* sender) { twitterTouched(sender); });
+    MenuItemSpriteFrame* help = MenuItemSpriteFrame::createGreyWhenPressed(
+        "title_icon_help.png", [this](engine::Ref* sender) { helpTouched(sender); });
     float iconRowY = H;
     if (speakerOn && speakerOff && twitter && help) {
         engine::MenuItemToggle* sound = engine::MenuItemToggle::createWithCallback(

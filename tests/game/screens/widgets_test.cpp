@@ -299,6 +299,24 @@ TEST_F(ButtonTest, PressTintsAndScalesThenReleaseRestoresAndActivatesOnce) {
     EXPECT_FLOAT_EQ(item->getScaleX(), 0.9f);
 }
 
+TEST_F(ButtonTest, AOnePictureButtonTurnsGreyWhilePressed) {
+    MenuItemSpriteFrame* grey = MenuItemSpriteFrame::createGreyWhenPressed("title_icon_help.png", nullptr);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->getSelectedColor(), MenuItemSpriteFrame::kPressedGrey);
+    auto* normal = dynamic_cast<engine::Sprite*>(grey->getNormalImage());
+    auto* pressed = dynamic_cast<engine::Sprite*>(grey->getSelectedImage());
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("title_icon_help.png");
+    EXPECT_TRUE(normal->isFrameDisplayed(frame));
+    EXPECT_TRUE(pressed->isFrameDisplayed(frame));
+    grey->selected();
+    EXPECT_EQ(grey->getColor(), MenuItemSpriteFrame::kPressedGrey);
+    grey->unselected();
+    EXPECT_EQ(grey->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(MenuItemSpriteFrame::createGreyWhenPressed("no_such_frame.png", nullptr), nullptr);
+}
+
 TEST_F(ButtonTest, FastSlidesOffAndBackKeepTheRestingScaleAndColour) {
     screens_test::Finger f(4);
     const engine::Vec2 on = worldCentre(item);
