@@ -38,13 +38,12 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900
 
-# The save thread's tests under ThreadSanitizer; only their program is built.
+# The save thread's tests under ThreadSanitizer, built from the save code and the few engine files
+# it stands on (tools/save_crash/CMakeLists.txt), not the whole game.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_TSAN=ON $(CMAKE_ARGS)
-	@# The build runs the asset generator, whose threads meet inside Cairo (not instrumented): its
-	@# reports are not about our save code, so only the tests' own run reports.
-	TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_game_save
-	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tests/test_game_save
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target save_tests_tsan
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tools/save_crash/save_tests_tsan
 
 # The libFuzzer programs (clang, address and undefined-behaviour sanitizers), each run for
 # FUZZ_SECONDS on corpora seeded from our content; FUZZ_WORKERS > 1 runs each in parallel workers.
