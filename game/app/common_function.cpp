@@ -40,7 +40,7 @@ void CommonFunction::randomizedArray(engine::ValueVector& values) { RandomHelper
 int CommonFunction::getRandInt(int lo, int hi) { return RandomHelper::getRandInt(lo, hi); }
 
 unsigned int CommonFunction::myEffectPlayWithFile(const std::string& file) {
-    return SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f);
+    return SoundManager::getInstance()->playSound(file);
 }
 void CommonFunction::myEffectSetVolume(float volume) { SoundManager::getInstance()->setSoundVolume(volume); }
 void CommonFunction::stopEffect(unsigned int soundId) { SoundManager::getInstance()->stopSound(soundId); }

@@ -28,6 +28,8 @@ public:
 
     // Effects. While sound is off, playSound returns 0 and records nothing.
     unsigned int playSound(const std::string& file, bool loop, float pitch, float pan, float gain);
+    // Once, at its own pitch, centred and at full gain: how buttons and most effects sound.
+    unsigned int playSound(const std::string& file) { return playSound(file, false, 1.0f, 0.0f, 1.0f); }
     void stopSound(unsigned int soundId);     // always acts
     void stopSound(const std::string& file);  // the effect last started from the file; nothing while sound is off
     void pauseAllSound();

@@ -40,8 +40,6 @@ constexpr float kPictureScale = 0.75f;
 constexpr float kFactorGap = 4.0f;
 constexpr float kFactorMargin = 6.0f;
 
-void playSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
-
 std::string format(const char* pattern, int value) {
     char text[32];
     std::snprintf(text, sizeof text, pattern, value);
@@ -348,7 +346,7 @@ void ChooseItemLayer::updateItemAvailabel() {
 }
 
 void ChooseItemLayer::onBtnItemSelected(engine::Ref* sender) {
-    playSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     auto* button = dynamic_cast<MenuItemChooseButton*>(sender);
     if (!button || !isRunning()) return;
     const auto type = static_cast<ItemType>(button->getTag());
@@ -366,7 +364,7 @@ void ChooseItemLayer::onBtnItemSelected(engine::Ref* sender) {
 void ChooseItemLayer::onBtnDone(engine::Ref* sender) {
     if (done_) return;
     done_ = true;
-    playSound("SE_Start.mp3");
+    SoundManager::getInstance()->playSound("SE_Start.mp3");
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
     GameScene* scene = gameLayer_ ? gameLayer_->getGameScene() : nullptr;
     GameWorld* world = gameLayer_ ? gameLayer_->getGameWorld() : nullptr;

@@ -39,8 +39,6 @@ constexpr float kPanelBorder = 8.0f;
 constexpr float kTopMargin = 8.0f;
 constexpr const char* kReviewKey = "callReviewPopup";
 
-void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button.mp3", false, 1.0f, 0.0f, 1.0f); }
-
 MenuItemSpriteFrame* resultButton(const char* frame, const engine::MenuItem::Callback& callback) {
     MenuItemSpriteFrame* item = MenuItemSpriteFrame::createGreyWhenPressed(frame, callback);
     if (!item) return nullptr;
@@ -263,7 +261,7 @@ void ClearLayer::showInterstitialAd() {
 void ClearLayer::titleTouched(engine::Ref* sender) {
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
     SoundManager::getInstance()->stopBackgroundMusic();
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("E_TITLE_BUTTON");
     bridge::showInterstitialAdEveryTime();
     SceneFlow::replaceWithCrossFade(TitleLayer::scene());
@@ -271,7 +269,7 @@ void ClearLayer::titleTouched(engine::Ref* sender) {
 
 void ClearLayer::retryTouched(engine::Ref*) {
     SoundManager::getInstance()->stopBackgroundMusic();
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("E_RETRY_BUTTON");
     engine::Scene* play = GameScene::sceneWithGameMode(GameMode::Normal, stage_);
     if (!play) {
@@ -283,7 +281,7 @@ void ClearLayer::retryTouched(engine::Ref*) {
 
 void ClearLayer::nextTouched(engine::Ref*) {
     SoundManager::getInstance()->stopBackgroundMusic();
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("E_NEXT_BUTTON");
     engine::Scene* play = GameScene::sceneWithGameMode(GameMode::Normal, stage_ + 1);
     if (!play) {
@@ -294,7 +292,7 @@ void ClearLayer::nextTouched(engine::Ref*) {
 }
 
 void ClearLayer::selectStageTouched(engine::Ref*) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("E_SELECTSTAGE");
     SoundManager::getInstance()->stopBackgroundMusic();
     SoundManager::getInstance()->playBackgroundMusic("BGM_Title.mp3", true);
@@ -302,7 +300,7 @@ void ClearLayer::selectStageTouched(engine::Ref*) {
 }
 
 void ClearLayer::twitterTouched(engine::Ref*) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("E_TWITTER");
     bridge::launchTwitterWithMessage(getShareText(stage_, scorePoint_, clear_));
 }

@@ -38,8 +38,6 @@ SelectStageLayer::Platform& platformSlot() {
     return platform;
 }
 
-void playButtonSound() { SoundManager::getInstance()->playSound("SE_Button.mp3", false, 1.0f, 0.0f, 1.0f); }
-
 // A sheet-frame button that shows the same frame in grey while pressed.
 engine::MenuItemSprite* greyFrameButton(const std::string& frame, const engine::MenuItem::Callback& callback) {
     engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(frame);
@@ -287,22 +285,22 @@ void SelectStageLayer::showInCourseMenu() { slide(-engine::Director::getInstance
 void SelectStageLayer::showOutCourseMenu() { slide(engine::Director::getInstance()->getWinSize().width); }
 
 void SelectStageLayer::tapTitle(engine::Ref*) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     SceneFlow::goToTitle();
 }
 
 void SelectStageLayer::tapRight(engine::Ref*) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     showInCourseMenu();
 }
 
 void SelectStageLayer::tapLeft(engine::Ref*) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     showOutCourseMenu();
 }
 
 void SelectStageLayer::gameStart(engine::Ref* sender) {
-    playButtonSound();
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     if (auto* node = dynamic_cast<engine::Node*>(sender)) gameStartWithModeAndStageNumber(mode_, node->getTag(), false);
 }
 

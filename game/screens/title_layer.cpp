@@ -33,8 +33,6 @@ constexpr float kButtonSpacing = 20.0f;
 constexpr float kIconSpacing = 10.0f;
 constexpr float kLabelFontSize = 17.0f;
 
-void playButtonSound(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
-
 long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
 
 }  // namespace
@@ -236,26 +234,26 @@ void TitleLayer::setNewBadge() {
 }
 
 void TitleLayer::startTouched(engine::Ref*) {
-    playButtonSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("T_GAME_START");
     gameStart(GameMode::Normal);
 }
 
 void TitleLayer::rankingTouched(engine::Ref*) {
-    playButtonSound("SE_Enter.mp3");
+    SoundManager::getInstance()->playSound("SE_Enter.mp3");
     bridge::rankingShowLeaderBoard(1);
     bridge::reportFlurryWithEvent("T_WORLD_RANKING");
     bridge::showInterstitialAdEveryTime();
 }
 
 void TitleLayer::moreAppsTouched(engine::Ref*) {
-    playButtonSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::showWallAd();
     bridge::reportFlurryWithEvent("T_RECOMMEND_BUTTON");
 }
 
 void TitleLayer::tameloMoreAppsTouched(engine::Ref*) {
-    playButtonSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::launchWebView("tamelo_appinfo");
     PrivateUserDefault::setLastViewDateMoreApps(static_cast<int>(nowSeconds()));
     if (getChildByTag(kTagNewBadge)) removeChildByTag(kTagNewBadge);
@@ -288,13 +286,13 @@ std::string TitleLayer::getShareText() {
 }
 
 void TitleLayer::twitterTouched(engine::Ref*) {
-    playButtonSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("T_TWITTER");
     bridge::launchTwitterWithMessage(getShareText());
 }
 
 void TitleLayer::helpTouched(engine::Ref*) {
-    playButtonSound("SE_Button.mp3");
+    SoundManager::getInstance()->playSound("SE_Button.mp3");
     bridge::reportFlurryWithEvent("T_HELP");
     if (HelpLayer* help = HelpLayer::create()) addChild(help, kTagHelpLayer, kTagHelpLayer);
     allUpperIconMenuVisible(bridge::getIsNeedToDisplay());

@@ -40,7 +40,8 @@ protected:
         return SoundManager::getInstance();
     }
     unsigned int play(const char* file, bool loop = false) {
-        return SoundManager::getInstance()->playSound(file, loop, 1.0f, 0.0f, 1.0f);
+        return loop ? SoundManager::getInstance()->playSound(file, true, 1.0f, 0.0f, 1.0f)
+                    : SoundManager::getInstance()->playSound(file);
     }
 
     fs::path prefsPath;
@@ -60,6 +61,9 @@ TEST_F(SoundManagerTest, WithNoStoredSettingsMusicAndEffectsPlay) {
     const engine::AudioCall& call = audio->getCalls().back();
     EXPECT_EQ(call, (engine::AudioCall{"playEffect", "SE_DrumRoll.mp3", true, 0.5f, -1.0f, 0.25f, 0.0f, id}));
     EXPECT_EQ(s->getRecordedSoundId("SE_DrumRoll.mp3"), id);
+    const unsigned int button = s->playSound("SE_Button.mp3");
+    EXPECT_EQ(audio->getCalls().back(),
+              (engine::AudioCall{"playEffect", "SE_Button.mp3", false, 1.0f, 0.0f, 1.0f, 0.0f, button}));
 }
 
 TEST_F(SoundManagerTest, SoundOffStartsNothingButStopsStillAct) {
