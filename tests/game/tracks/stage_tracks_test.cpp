@@ -4,18 +4,16 @@
 // the stages replay side by side.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include "game/app/input_script.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -29,30 +27,6 @@ std::string trackPath(int stage) {
     std::snprintf(name, sizeof name, "/content/tracks/stage_%02d.input", stage);
     return std::string(PELMORA_SOURCE_DIR) + name;
 }
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A scratch folder of the test's own, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/pelmora_track_XXXXXX";
-        if (::mkdtemp(pattern)) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Runs the game binary headless on the track; its exit status (-1 when it did not run).
 int playTrack(int stage, const fs::path& track, const fs::path& writable, const fs::path& report,
@@ -80,22 +54,22 @@ TEST_P(StageTrackTest, TrackClearsItsStage) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, pelmora::ScriptEvent::Type::Quit) << "stage " << stage << ": the track must end with quit";
 
-    ScratchFolder scratch;
+    test_support::ScratchDir scratch;
     ASSERT_FALSE(scratch.path().empty());
     const fs::path writable = scratch.path() / "save";
     fs::create_directories(writable);
     const fs::path report = scratch.path() / "report.json";
     const fs::path log = scratch.path() / "run.log";
     ASSERT_EQ(playTrack(stage, track, writable, report, log), 0)
-        << "stage " << stage << ": the game failed\n" << readFile(log);
+        << "stage " << stage << ": the game failed\n" << test_support::readBytes(log.string());
 
-    const std::string text = readFile(report);
+    const std::string text = test_support::readBytes(report.string());
     rapidjson::Document fields;
     fields.Parse(text.c_str());
     ASSERT_TRUE(fields.IsObject()) << "stage " << stage << ": the report is not a JSON object";
     ASSERT_TRUE(fields.HasMember("scene") && fields["scene"].IsString());
     ASSERT_STREQ(fields["scene"].GetString(), "ClearLayer")
-        << "stage " << stage << ": the track does not reach the result screen\n" << readFile(log);
+        << "stage " << stage << ": the track does not reach the result screen\n" << test_support::readBytes(log.string());
     ASSERT_TRUE(fields.HasMember("stage") && fields["stage"].IsNumber());
     EXPECT_EQ(fields["stage"].GetDouble(), stage);
     ASSERT_TRUE(fields.HasMember("best") && fields["best"].IsNumber());
