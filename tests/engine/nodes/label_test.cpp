@@ -31,24 +31,13 @@ std::string fnt(const std::string& page = "font.png") {
            "kerning first=65 second=66 amount=-2\n";
 }
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public sheet_fixtures::FilesTest {
 protected:
     void SetUp() override {
-        setContentScaleFactor(1.0f);
-        dir_ = scratchDir("label");
+        openScratch("label");
         ASSERT_TRUE(Image(32, 16, {255, 255, 255, 255}).saveToPng(dir_ + "/font.png"));
-        writeText(dir_ + "/font.fnt", fnt());
-        setLogSink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
+        write("font.fnt", fnt());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        setLogSink({});
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    AutoreleasePool pool_;
-    std::string dir_;
-    std::string log_;
 };
 
 }  // namespace

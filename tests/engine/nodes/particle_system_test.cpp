@@ -77,26 +77,12 @@ std::vector<std::pair<std::string, std::string>> burst(int emitterType) {
             {"textureFileName", text("spark.png")}};
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public sheet_fixtures::FilesTest {
 protected:
     void SetUp() override {
-        setContentScaleFactor(1.0f);
-        dir_ = scratchDir("particles");
+        openScratch("particles");
         ASSERT_TRUE(Image(8, 8, {255, 255, 255, 255}).saveToPng(dir_ + "/spark.png"));
-        setLogSink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        setLogSink({});
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    std::string write(const std::string& name, const std::string& content) {
-        writeText(dir_ + "/" + name, content);
-        return dir_ + "/" + name;
-    }
-    AutoreleasePool pool_;
-    std::string dir_, log_;
 };
 
 }  // namespace

@@ -1,12 +1,19 @@
 // Writes small sprite sheets (PNG + property list) into a scratch folder for the node tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/base/autorelease_pool.h"
+#include "engine/base/log.h"
+#include "engine/render/display_scale.h"
 #include "engine/render/image.h"
 
 namespace sheet_fixtures {
@@ -50,5 +57,34 @@ inline engine::Image sheetImage() {
     img.fillRect(16, 8, 16, 8, {0, 0, 255, 255});
     return img;
 }
+
+// A node test over files of its own: a scratch folder, the log gathered into log_, and the sheets
+// and textures it loaded forgotten again afterwards.
+class FilesTest : public ::testing::Test {
+protected:
+    void openScratch(const std::string& name) {
+        engine::setContentScaleFactor(1.0f);
+        dir_ = scratchDir(name);
+        engine::setLogSink([this](engine::LogLevel, const std::string& line) { log_ += line + "\n"; });
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::setContentScaleFactor(1.0f);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    // Writes `text` as `name` in the folder; its full path.
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::string path = dir_ + "/" + name;
+        writeText(path, text);
+        return path;
+    }
+
+    engine::AutoreleasePool pool_;
+    std::string dir_;
+    std::string log_;
+};
 
 }  // namespace sheet_fixtures

@@ -13,30 +13,12 @@ using namespace sheet_fixtures;
 
 namespace {
 
-class SpriteFrameCacheTest : public ::testing::Test {
+class SpriteFrameCacheTest : public sheet_fixtures::FilesTest {
 protected:
     void SetUp() override {
-        setContentScaleFactor(1.0f);
-        dir_ = scratchDir("sprite_frame_cache");
+        openScratch("sprite_frame_cache");
         ASSERT_TRUE(sheetImage().saveToPng(dir_ + "/sheet.png"));
-        setLogSink([this](LogLevel, const std::string& line) { log_ += line + "\n"; });
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        setLogSink({});
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        setContentScaleFactor(1.0f);
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::string path = dir_ + "/" + name;
-        writeText(path, text);
-        return path;
-    }
-    AutoreleasePool pool_;
-    std::string dir_;
-    std::string log_;
 };
 
 }  // namespace

@@ -18,11 +18,10 @@ using namespace sheet_fixtures;
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public sheet_fixtures::FilesTest {
 protected:
     void SetUp() override {
-        setContentScaleFactor(1.0f);
-        dir_ = scratchDir("sprite");
+        openScratch("sprite");
         ASSERT_TRUE(sheetImage().saveToPng(dir_ + "/sheet.png"));
         std::string frames = frame2("red.png", "{{0,0},{16,16}}", false, "{0,0}", "{16,16}") +
                              frame2("trim.png", "{{16,0},{8,4}}", false, "{2,1}", "{20,10}") +
@@ -30,12 +29,6 @@ protected:
         writeText(dir_ + "/sheet.plist", sheet(frames, 2, "sheet.png"));
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir_ + "/sheet.plist"));
         backend_.setRecordVertices(true);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
     }
     // Draws `node` alone and returns the recorded draws.
     const std::vector<NullRenderBackend::RecordedDraw>& drawOnce(Node* node) {
@@ -45,8 +38,6 @@ protected:
         return backend_.getDraws();
     }
 
-    AutoreleasePool pool_;
-    std::string dir_;
     NullRenderBackend backend_;
     Renderer renderer_{&backend_};
 };

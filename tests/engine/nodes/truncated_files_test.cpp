@@ -16,23 +16,12 @@ using namespace sheet_fixtures;
 
 namespace {
 
-class TruncatedFilesTest : public ::testing::Test {
+class TruncatedFilesTest : public sheet_fixtures::FilesTest {
 protected:
     void SetUp() override {
-        setContentScaleFactor(1.0f);
-        dir_ = scratchDir("truncated");
+        openScratch("truncated");
         ASSERT_TRUE(sheetImage().saveToPng(dir_ + "/sheet.png"));
-        setLogSink([](LogLevel, const std::string&) {});
     }
-    void TearDown() override {
-        setLogSink({});
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    AutoreleasePool pool_;
-    std::string dir_;
 };
 
 }  // namespace
@@ -48,7 +37,9 @@ TEST_F(TruncatedFilesTest, SheetCutShort) {
         writeText(path, full.substr(0, n));
         size_t before = cache->getSpriteFrameCount();
         bool ok = cache->addSpriteFramesWithFile(path);
-        if (!ok) EXPECT_EQ(cache->getSpriteFrameCount(), before) << n;
+        if (!ok) {
+            EXPECT_EQ(cache->getSpriteFrameCount(), before) << n;
+        }
         accepted += ok;
     }
     EXPECT_EQ(accepted, 0) << "a sheet without its closing tags is not a sheet";
@@ -65,7 +56,9 @@ TEST_F(TruncatedFilesTest, BitmapFontCutShort) {
         std::string path = dir_ + "/cut_" + std::to_string(n) + ".fnt";
         writeText(path, full.substr(0, n));
         RefPtr<Label> label = Label::createWithBMFont(path, "ABAB");
-        if (label) EXPECT_LE(label->getGlyphRects().size(), 4u);
+        if (label) {
+            EXPECT_LE(label->getGlyphRects().size(), 4u);
+        }
     }
     EXPECT_TRUE(Label::createWithBMFont(dir_ + "/cut_" + std::to_string(full.size() - full.size() % 2) + ".fnt", "AB"));
 }
