@@ -11,29 +11,19 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "tests/support/running_scene.h"
 
 namespace {
 
 using namespace engine;
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public test_support::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        frames(1);
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) Director::getInstance()->mainLoop(1.0f / 60.0f);
-    }
     Node* addNode() {
         Node* node = Node::create();
         scene_->addChild(node);
         return node;
     }
-    RefPtr<Scene> scene_;
 };
 
 TEST_F(ActionsTest, DelayCallAndRepeatReachExactStatesOnExactFrames) {

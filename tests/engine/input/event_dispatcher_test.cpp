@@ -16,6 +16,7 @@
 #include "engine/input/event_listener_touch_all_at_once.h"
 #include "engine/input/event_listener_touch_one_by_one.h"
 #include "engine/input/touch.h"
+#include "tests/support/running_scene.h"
 
 namespace {
 
@@ -23,17 +24,8 @@ using namespace engine;
 using Log = std::vector<std::string>;
 using Code = EventTouch::EventCode;
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public test_support::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        Director::getInstance()->mainLoop(1.0f / 60.0f);
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-    EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-
     // A 100 x 100 node at (x, y) whose listener claims touches inside it and journals every phase.
     Node* box(const std::string& name, Node* parent, int z, float x, float y, bool swallow) {
         Node* node = Node::create();
@@ -65,7 +57,6 @@ protected:
         dispatcher()->dispatchTouches(code, {t.get()});
     }
 
-    RefPtr<Scene> scene_;
     Log log_;
     std::map<int, RefPtr<Touch>> touches_;
 };

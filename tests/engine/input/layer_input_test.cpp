@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
+#include "tests/support/running_scene.h"
 #include "tests/support/touch_driver.h"
 
 namespace {
@@ -42,17 +43,9 @@ private:
     bool claim_;
 };
 
-class LayerInputTest : public ::testing::Test {
+class LayerInputTest : public test_support::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        Director::getInstance()->mainLoop(1.0f / 60.0f);
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
     void tap(float x, float y) { finger_.tap({x, y}); }
-    RefPtr<Scene> scene_;
     touch_driver::Finger finger_{1};
     Log log_;
 };
