@@ -92,6 +92,46 @@ TEST_F(CourseTest, StickBodyFollowsTheSpriteAndCarriesTheFourSensors) {
     }
     std::sort(categories.begin(), categories.end());
     EXPECT_EQ(categories, (std::vector<uint16_t>{0x0002, 0x0002, 0x0020, 0x0040}));
+
+    // Sizes and masks of each sensor for the 100 x 10 stick, in metres.
+    const float l = testing::kStickLength;
+    const float t = testing::kStickThickness;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const uint16_t category = f->GetFilterData().categoryBits;
+        const uint16_t mask = f->GetFilterData().maskBits;
+        if (f->GetType() == b2Shape::e_polygon) {
+            auto* box = static_cast<b2PolygonShape*>(f->GetShape());
+            float halfX = 0.0f;
+            float halfY = 0.0f;
+            for (int i = 0; i < box->m_count; ++i) {
+                halfX = std::max(halfX, std::fabs(box->m_vertices[i].x));
+                halfY = std::max(halfY, std::fabs(box->m_vertices[i].y));
+            }
+            EXPECT_FLOAT_EQ(box->m_radius, 0.01f);
+            if (category == 0x0002) {
+                EXPECT_EQ(mask, 0xFFDF);
+                EXPECT_NEAR(halfX, l * 0.5f / 32.0f, 1e-6f);
+                EXPECT_NEAR(halfY, t * 0.22f / 32.0f, 1e-6f);
+            } else {
+                EXPECT_EQ(category, 0x0020);
+                EXPECT_EQ(mask, 0xFFFD);
+                EXPECT_NEAR(halfX, (l + 10.0f) * 0.5f / 32.0f, 1e-6f);
+                EXPECT_NEAR(halfY, (t + 4.0f) * 0.22f / 32.0f, 1e-6f);
+            }
+        } else {
+            ASSERT_EQ(f->GetType(), b2Shape::e_circle);
+            auto* circle = static_cast<b2CircleShape*>(f->GetShape());
+            EXPECT_EQ(circle->m_p, (b2Vec2{0.0f, 0.0f}));
+            if (category == 0x0002) {
+                EXPECT_EQ(mask, 0xFFDF);
+                EXPECT_FLOAT_EQ(circle->m_radius, t * 0.48f / 32.0f);
+            } else {
+                EXPECT_EQ(category, 0x0040);
+                EXPECT_EQ(mask, 0x0001);
+                EXPECT_FLOAT_EQ(circle->m_radius, 0.125f);
+            }
+        }
+    }
 }
 
 TEST_F(CourseTest, ShorterStickRebuildsTheBodyFromTheShortPicture) {
@@ -151,7 +191,9 @@ TEST_F(CrashTest, BorderTouchWithoutItemsCrashesOnTheNextFrame) {
     EXPECT_EQ(w->getStatus(), WorldStatus::Failed);
 
     EXPECT_EQ(playedCount("SE_GameOver.mp3"), 0);
-    frames(60);
+    frames(55);  // a little under a second after the crash
+    EXPECT_EQ(playedCount("SE_GameOver.mp3"), 0);
+    frames(5);
     EXPECT_EQ(playedCount("SE_ShotM.mp3"), 1);
     EXPECT_EQ(playedCount("SE_GameOver.mp3"), 1);
     const std::vector<std::string> ops = audio->getOperations();
@@ -285,6 +327,25 @@ TEST_F(CourseTest, GameTimeFreezesAtTheGoalLineAndTheStickGlidesToTheMarker) {
     EXPECT_FALSE(w->processPlayerMove(Vec2{0, 2}));
     EXPECT_EQ(playedCount("SE_Goal.mp3"), 1);
     EXPECT_EQ(w->calculateFinalScore(true), 2000);
+}
+
+TEST_F(CourseTest, MoveRefusesNoDeltaAndAFailedPlay) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{200, 200});
+    w->getPlayer()->setRotateSpeed(0.0f);
+    w->start();
+    const Vec2 scroll = w->getPosition();
+    EXPECT_FALSE(w->processPlayerMove(Vec2{}));
+    EXPECT_EQ(w->getPlayer()->getPosition(), (Vec2{200, 200}));
+    EXPECT_EQ(w->getPosition(), scroll);
+    EXPECT_TRUE(w->processPlayerMove(Vec2{0, 2}));
+    EXPECT_EQ(w->getPlayer()->getPosition(), (Vec2{200, 202}));
+
+    addBorder(Vec2{100, 202}, Vec2{300, 202});  // under the stick's centre
+    frames(2);
+    ASSERT_EQ(w->getStatus(), WorldStatus::Failed);
+    EXPECT_FALSE(w->processPlayerMove(Vec2{0, 2}));
+    EXPECT_EQ(w->getPlayer()->getPosition(), (Vec2{200, 202}));
 }
 
 TEST_F(CourseTest, CrashDuringTheGlideStillFailsThePlay) {
