@@ -19,6 +19,7 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/core/director.h"
 #include "engine/prefs/preference_store.h"
+#include "game/app/game_application.h"
 #include "game/play/game_world.h"
 #include "game/stage/stage_map_error.h"
 #include "game/stage/world_constructor.h"
@@ -53,7 +54,7 @@ bool openEngine() {
     director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::FixedWidth);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(PELMORA_RESOURCE_DIR);
-    files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    files->setSearchPaths(pelmora::GameApplication::getSearchPaths());
     engine::PreferenceStore::setSharedFilePath(
         (std::filesystem::temp_directory_path() / ("pelmora-bench-stage-" + std::to_string(::getpid()))).string());
     engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());

@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/prefs/preference_store.h"
+#include "game/app/game_application.h"
 #include "game/app/sound_manager.h"
 
 namespace pelmora_stage {
@@ -31,7 +32,7 @@ bool StageToolEnvironment::open(const std::string& resourceRoot) {
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resourceRoot);
-    files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+    files->setSearchPaths(pelmora::GameApplication::getSearchPaths());
 
     prefsPath_ = std::filesystem::temp_directory_path() / ("pelmora-stage-" + std::to_string(::getpid()) + ".prefs");
     engine::PreferenceStore::setSharedFilePath(prefsPath_.string());

@@ -6,6 +6,7 @@
 #include "engine/assets/file_utils.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/shader_program.h"
+#include "game/app/game_application.h"
 #include "tests/game/app/test_frames.h"
 
 namespace pelmora {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->setResourceRoot(PELMORA_RESOURCE_DIR);
-        engine::FileUtils::getInstance()->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+        engine::FileUtils::getInstance()->setSearchPaths(GameApplication::getSearchPaths());
         testing::addTestFrames({"locked.png"});
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item.h"
+#include "game/app/game_application.h"
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
 #include "game/save/user_data_manager.h"
@@ -57,10 +58,8 @@ inline void keepSavesPrivate() {
 inline engine::Rect worldBox(const engine::Node* node) { return node->getWorldBoundingBox(); }
 
 // The resource folders and the shared sheets, as the game loads them at launch.
-inline const std::vector<std::string> kSearchPaths = {"particle", "images", "data", "fonts", "sounds"};
-inline const std::vector<std::string> kLaunchSheets = {"main_gameimage_1.plist",      "main_gameimage_2.plist",
-                                                       "main_gameimage_effect.plist", "main_gameimage_bg_1.plist",
-                                                       "title_gameimage.plist",       "help_gameimage.plist"};
+inline const std::vector<std::string>& kSearchPaths = GameApplication::getSearchPaths();
+inline const std::vector<std::string>& kLaunchSheets = GameApplication::getSpriteSheets();
 
 class ScreenFixture : public ::testing::Test {
 protected:

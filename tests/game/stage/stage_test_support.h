@@ -20,6 +20,7 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/core/director.h"
 #include "engine/prefs/preference_store.h"
+#include "game/app/game_application.h"
 #include "game/app/sound_manager.h"
 #include "game/play/game_world.h"
 #include "game/stage/world_constructor.h"
@@ -51,7 +52,7 @@ protected:
 
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(PELMORA_RESOURCE_DIR);
-        files->setSearchPaths({"particle", "images", "data", "fonts", "sounds"});
+        files->setSearchPaths(GameApplication::getSearchPaths());
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
         for (const std::string& sheet : courseSheets()) {
             ASSERT_TRUE(frames->addSpriteFramesWithFile(sheet)) << sheet << " under " << PELMORA_RESOURCE_DIR;
