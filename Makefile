@@ -38,8 +38,8 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) \
 	  ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900
 
-# The save thread's tests under ThreadSanitizer, built from the save code and the few engine files
-# it stands on (tools/save_crash/CMakeLists.txt), not the whole game.
+# The save thread's tests under ThreadSanitizer, built from the save code over the engine library
+# (tools/save_crash/CMakeLists.txt), not the whole game.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_TSAN=ON $(CMAKE_ARGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target save_tests_tsan
