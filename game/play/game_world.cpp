@@ -312,7 +312,7 @@ bool GameWorld::processPlayerMove(const engine::Vec2& delta) {
         player_->setGoalStart(player_->getPosition());
         SoundManager* sound = SoundManager::getInstance();
         sound->stopAll();
-        sound->playSound("SE_Goal.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound->playSound("SE_Goal.mp3");
     }
     return true;
 }
@@ -336,7 +336,7 @@ bool GameWorld::checkCollisionWithGimmick() {
         player_->setRotateSpeed(-player_->getRotateSpeed());
         pad->disappear();
         gimmicks_.erase(it);
-        SoundManager::getInstance()->playSound("SE_Spin.mp3", false, 1.0f, 0.0f, 1.0f);
+        SoundManager::getInstance()->playSound("SE_Spin.mp3");
         return true;
     }
     return false;

@@ -22,8 +22,6 @@ constexpr const char* kFrameStickShort = "main_player_barrier_short.png";
 constexpr const char* kFrameOutlineShort = "main_player_border_short.png";
 constexpr const char* kImmortalName = "immortal";
 
-void playEffect(const char* file) { SoundManager::getInstance()->playSound(file, false, 1.0f, 0.0f, 1.0f); }
-
 }  // namespace
 
 PlayerSprite* PlayerSprite::create() {
@@ -69,10 +67,10 @@ void PlayerSprite::update(float dt) {
     if (hpComponent_->getCurrentHP() <= 0) {
         if (status_ != Status::Crashed) {
             stopAllActions();
-            playEffect("SE_ShotM.mp3");
+            SoundManager::getInstance()->playSound("SE_ShotM.mp3");
             runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
                                                     SoundManager::getInstance()->stopBackgroundMusic();
-                                                    playEffect("SE_GameOver.mp3");
+                                                    SoundManager::getInstance()->playSound("SE_GameOver.mp3");
                                                 })}));
         }
         status_ = Status::Crashed;
