@@ -631,6 +631,55 @@ TEST_F(CourseTest, BorderPicturesShowWithinFiftyPointsOfTheScreen) {
     }
 }
 
+TEST_F(CourseTest, BorderPicturesAreCulledWhereTheScrolledCourseShowsThem) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{900, 1900});  // the course scrolled to (-680, -1520)
+    ASSERT_EQ(w->getPosition(), (Vec2{-680, -1520}));
+    struct Case {
+        Vec2 position;
+        bool visible;
+    };
+    const std::vector<Case> cases{{{530, 1760}, true},  {{529, 1760}, false}, {{1050, 1760}, true},
+                                  {{1051, 1760}, false}, {{700, 1760}, true},  {{100, 240}, false}};
+    std::vector<engine::Scale9Sprite*> borders;
+    for (const Case& c : cases) {
+        engine::Scale9Sprite* border = engine::Scale9Sprite::createWithSpriteFrameName("main_enemy_1.png");
+        ASSERT_NE(border, nullptr);
+        border->setContentSize(engine::Size(100, 18));
+        border->setAnchorPoint(Vec2{0, 0.5f});
+        border->setPosition(c.position);
+        w->addChild(border, 5, 5);
+        borders.push_back(border);
+    }
+    w->setBorderArray(borders);
+    w->start();
+    frames(1);
+    for (std::size_t i = 0; i < borders.size(); ++i) {
+        EXPECT_EQ(borders[i]->isVisible(), cases[i].visible)
+            << "border at " << cases[i].position.x << ", " << cases[i].position.y;
+    }
+}
+
+TEST_F(CourseTest, ViewFollowsTheGlideToTheGoalMarker) {
+    GameWorld* w = makeWorld();
+    placeStick(Vec2{500, 1000});
+    w->getPlayer()->setRotateSpeed(0.0f);
+    setGoal(Vec2{400, 1050}, Vec2{600, 1050}, 1000);
+    w->getPlayer()->setGoalPoint(Vec2{500, 1200});
+    w->start();
+    for (int i = 0; i < 100 && w->getStatus() == WorldStatus::Playing; ++i) w->processPlayerMove(Vec2{0, 2});
+    ASSERT_EQ(w->getStatus(), WorldStatus::GoalRun);
+    const float start = w->getPlayer()->getGoalStart().y;
+    EXPECT_FLOAT_EQ(w->getPositionY(), 240.0f - start);
+
+    ASSERT_GT(framesUntil([&] { return w->getStatus() == WorldStatus::Cleared; }, 40), 0);
+    // The view keeps the gliding stick in the middle; the last step of the glide may overshoot
+    // the marker by one frame's travel before the stick is set on it.
+    const float frameTravel = 2.0f * (1200.0f - start) / 60.0f;
+    EXPECT_NEAR(w->getPositionY(), 240.0f - 1200.0f, frameTravel + 0.5f);
+    EXPECT_FLOAT_EQ(w->getPositionX(), 160.0f - 500.0f);
+}
+
 // --- The contact list ------------------------------------------------------------------------------
 
 TEST(ContactListenerTest, KeepsOverlapsInTheOrderTheyBeganUntilTheyEnd) {
