@@ -262,6 +262,29 @@ TEST_F(StampTest, HalfOffScreenSwitchesOffAndComesBackWhereTheCycleTookIt) {
     EXPECT_TRUE(bodyPoints(stamp->getB2BodyA()).fuzzyEquals(Vec2{160, 492}, 1e-3f));
 }
 
+// Halves 40 points wide, both well inside the window's height: a half is on screen while either
+// of its side edges lies within the window's width, edges included.
+TEST_F(StampTest, HalfStaysOnWhileEitherSideEdgeIsWithinTheWindow) {
+    struct Case {
+        float x;
+        bool onScreen;
+    };
+    const std::vector<Case> cases{{-20, true}, {-21, false}, {340, true}, {341, false}, {160, true}};
+    GameWorld* w = stillWorld();
+    std::vector<StampSprite*> stamps;
+    for (const Case& c : cases) stamps.push_back(placeStamp(w, Vec2{c.x, 240}));
+    w->start();
+    frames(1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        StampSprite* stamp = stamps[i];
+        const bool on = cases[i].onScreen;
+        EXPECT_EQ(stamp->getSpriteA()->isVisible(), on) << "stamp at x " << cases[i].x;
+        EXPECT_EQ(stamp->getSpriteB()->isVisible(), on) << "stamp at x " << cases[i].x;
+        EXPECT_EQ(stamp->getB2BodyA()->IsEnabled(), on) << "stamp at x " << cases[i].x;
+        EXPECT_EQ(stamp->getB2BodyB()->IsEnabled(), on) << "stamp at x " << cases[i].x;
+    }
+}
+
 TEST_F(StampTest, OpenDistanceInsideAHalfSnapsToTheTouchingPositionAtOnce) {
     GameWorld* w = stillWorld();
     StampSprite* stamp = placeStamp(w, Vec2{160, 240}, 0.0f, 10.0f);
