@@ -140,6 +140,11 @@ TEST_F(CourseTest, ShorterStickRebuildsTheBodyFromTheShortPicture) {
     const int bodiesBefore = w->getB2World()->GetBodyCount();
     w->activateItem(ItemType::Small);
     EXPECT_FLOAT_EQ(stick->getContentSize().width, testing::kShortStickLength);
+    // The short outline sits on the short stick's centre.
+    ASSERT_NE(stick->getPlayerBorder(), nullptr);
+    EXPECT_TRUE(shows(stick->getPlayerBorder(), "main_player_border_short.png"));
+    EXPECT_EQ(stick->getPlayerBorder()->getPosition(),
+              (Vec2{testing::kShortStickLength * 0.5f, testing::kStickThickness * 0.5f}));
     b2Body* after = stick->getB2Body();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(w->getB2World()->GetBodyCount(), bodiesBefore);
