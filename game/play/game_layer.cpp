@@ -100,9 +100,16 @@ void GameLayer::step(float dt) {
 }
 
 void GameLayer::gameEnd(bool cleared) {
-    if (getChildByTag(kTagEndingLayer)) return;
+    if (endingRefused_ || getChildByTag(kTagEndingLayer)) return;
     EndingLayer* ending = EndingLayer::create(cleared);
-    if (!ending) return;
+    if (!ending) {
+        // The overlay's pictures are missing: say so once and end the play without the count-up,
+        // rather than trying again every frame and never reaching the result screen.
+        endingRefused_ = true;
+        ENGINE_LOG_WARN("play: the end-of-play overlay could not be made; ending the play without it");
+        if (GameScene* scene = getGameScene()) scene->gameEnd(cleared);
+        return;
+    }
     ending->setGameLayer(this);
     addChild(ending, kTagEndingLayer, kTagEndingLayer);
 }

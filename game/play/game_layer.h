@@ -63,6 +63,7 @@ protected:
 private:
     int stage_ = 0;
     GameWorld* gameWorld_ = nullptr;  // the node tree owns it
+    bool endingRefused_ = false;  // the overlay failed once; the play was ended without it
 };
 
 }  // namespace pelmora

@@ -352,9 +352,13 @@ void GameScene::gameClear(bool cleared) {
     }
     GameLayer* layer = getGameLayer();
     EndingLayer* ending = layer ? layer->getEndingLayer() : nullptr;
-    const int points = ending ? ending->getScore() : 0;
+    // Without the overlay (its pictures failed to load) the play still scores what the world says,
+    // and a cleared play still earns its coins.
+    const GameWorld* world = layer ? layer->getGameWorld() : nullptr;
+    const int points = ending ? ending->getScore() : (world ? world->calculateFinalScore(cleared) : 0);
     score_ = static_cast<float>(points);
-    if (ending) UserDataManager::getInstance()->addCoin(ending->getScoreMovie());
+    const int coins = ending ? ending->getScoreMovie() : (cleared ? points : 0);
+    if (coins > 0) UserDataManager::getInstance()->addCoin(coins);
     if (score_ > getBestPoint(gameMode_, stage_)) setBestPoint(gameMode_, stage_, score_);
 
     SceneFlow::replaceWithCrossFade(ClearLayer::sceneWithResult(gameMode_, score_, stage_, cleared),

@@ -54,6 +54,7 @@ struct MissingCase {
     // Lines the same text may appear on (a file missing is told where it is looked up, and by
     // whoever then goes without it); more is a fault repeated frame after frame.
     int maxLinesNamingIt;
+    bool reachesResult = false;  // the scripted play must still end on the result screen
 };
 
 void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
@@ -133,6 +134,9 @@ TEST_P(MissingContentTest, ThePlayGoesOnAndTheLogNamesWhatIsMissing) {
     EXPECT_GE(naming, 1) << "nothing in the log names " << c.named << ":\n" << log;
     EXPECT_LE(naming, c.maxLinesNamingIt) << log;
     for (const auto& [line, count] : repeats) EXPECT_LE(count, 3) << "logged " << count << " times: " << line;
+    if (c.reachesResult) {
+        EXPECT_NE(log.find("host: scene 6"), std::string::npos) << "the play never reached the result screen:\n" << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"course_sheet", {"images/main_gameimage_1.plist"}, {}, "main_gameimage_1.plist", 3},
         MissingCase{"body_definitions", {"data/enemy.plist"}, {}, "enemy.plist", 3},
         MissingCase{"background_frame", {}, {"images/main_gameimage_bg_1.plist:main_back_1b.png"}, "main_back_1b.png", 3},
-        MissingCase{"time_frame", {}, {"images/main_gameimage_1.plist:main_frame_time.png"}, "main_frame_time.png", 3}),
+        MissingCase{"time_frame", {}, {"images/main_gameimage_1.plist:main_frame_time.png"}, "main_frame_time.png", 3},
+        MissingCase{"overlay_panel", {}, {"images/main_gameimage_2.plist:main_frame_score.png"}, "main_frame_score.png", 3, true}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 // Effects and music whose files are gone: one line each however often they are asked for.
