@@ -3,10 +3,7 @@
 // over a copy of the build's resources with some files taken out. It must end normally, and its
 // log must name what is missing. Sounds are tried on the SDL mixer over SDL's silent driver, since
 // headless runs play through the null audio engine, which never opens a file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,8 +20,8 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/sdl_audio_engine.h"
 #include "engine/base/log.h"
+#include "tests/support/run_program.h"
 
-extern char** environ;
 
 namespace pelmora {
 namespace {
@@ -89,27 +86,12 @@ protected:
         const fs::path script = dir_ / "run.txt";
         std::ofstream(script) << "70 tap 160 240\n110 tap 160 93\n130 joy 0 1\n200 joy 1 0\n260 joy -1 -1\n"
                                  "320 joy 0 0\n700 quit\n";
-        std::vector<std::string> args = {binary_,  "--headless", "--stage",  "1",
+        std::vector<std::string> args = {"--headless", "--stage",  "1",
                                          "--resources", (dir_ / "res").string(), "--writable", (dir_ / "w").string(),
                                          "--input", script.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string errPath = (dir_ / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int code = -1;
-        if (posix_spawn(&pid, binary_.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        log = readFile(errPath);
-        return code;
+        test_support::ProgramRun ran = test_support::runProgram(binary_, std::move(args), (dir_ / "stderr.txt").string());
+        log = std::move(ran.errors);
+        return ran.exitCode;
     }
 
     std::string binary_;

@@ -1,10 +1,7 @@
 // The desktop binary run as a player or a script would: headless smoke run with a screenshot and a
 // report, a scripted run, and the exit codes and messages for bad command lines and scripts.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,8 +10,8 @@
 #include <sstream>
 
 #include "engine/render/image.h"
+#include "tests/support/run_program.h"
 
-extern char** environ;
 
 namespace pelmora {
 namespace {
@@ -40,23 +37,10 @@ protected:
 
     // Runs the binary with the arguments, stderr into a file, no shell.
     RunResult run(std::vector<std::string> args) {
-        std::vector<char*> argv{binary.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string errPath = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
+        const test_support::ProgramRun ran = test_support::runProgram(binary, std::move(args), (dir / "stderr.txt").string());
         RunResult result;
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.errors = read(errPath);
+        result.exitCode = ran.exitCode;
+        result.errors = ran.errors;
         return result;
     }
     static std::string read(const fs::path& path) {

@@ -5,11 +5,8 @@
 // Each look at the screen is a run of the same script cut short at that frame with a report, from a
 // fresh save folder (plays are deterministic, so the cut-short run saw what the whole run sees).
 // Every tap lands on the centre of a button that the previous look found in its report.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +17,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/run_program.h"
+
 
 namespace pelmora {
 namespace {
@@ -117,27 +115,9 @@ protected:
     }
 
     int run(std::vector<std::string> args, std::string& errors) {
-        std::vector<char*> argv{binary.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string errPath = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int code = -1;
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(errPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        errors = text.str();
-        return code;
+        test_support::ProgramRun ran = test_support::runProgram(binary, std::move(args), (dir / "stderr.txt").string());
+        errors = std::move(ran.errors);
+        return ran.exitCode;
     }
 
     std::string binary;
