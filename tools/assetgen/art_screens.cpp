@@ -55,11 +55,7 @@ void drawStickAt(cairo_t* cr, double cx, double cy, double length, double angle)
 }
 
 TextStyle plain(double size, const Rgba& fill) {
-    TextStyle s;
-    s.size = size;
-    s.fill = fill;
-    s.outlineWidth = 0;
-    s.shadow = false;
+    TextStyle s = plainText(size, fill);
     return s;
 }
 }  // namespace

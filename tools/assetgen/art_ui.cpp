@@ -231,11 +231,7 @@ DrawFn coinIcon() {
         setColor(cr, darken(p::yellow, 0.25));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        TextStyle s;
-        s.size = h * 0.45;
-        s.fill = darken(p::yellow, 0.35);
-        s.outlineWidth = 0;
-        s.shadow = false;
+        TextStyle s = plainText(h * 0.45, darken(p::yellow, 0.35));
         drawText(cr, "C", w / 2, h / 2, s);
     };
 }
@@ -485,11 +481,7 @@ DrawFn timeBonusBoard() {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         solid(cr);
-        TextStyle s;
-        s.size = 8;
-        s.fill = p::steel;
-        s.outlineWidth = 0;
-        s.shadow = false;
+        TextStyle s = plainText(8, p::steel);
         drawText(cr, "TIME BONUS", w / 2, 8, s);
     };
 }
@@ -497,11 +489,7 @@ DrawFn timeBonusBoard() {
 DrawFn scorePanel() {
     return [](cairo_t* cr, double w, double h, int) {
         panelShape(cr, 2, 2, w - 4, h - 4, 16, withAlpha(p::navy, 0.9), p::white);
-        TextStyle s;
-        s.size = 11;
-        s.fill = p::yellow;
-        s.outlineWidth = 0;
-        s.shadow = false;
+        TextStyle s = plainText(11, p::yellow);
         drawText(cr, "SCORE", w / 2, 14, s);
     };
 }

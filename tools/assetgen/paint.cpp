@@ -146,6 +146,15 @@ TextStyle fitText(cairo_t* cr, const std::string& text, double maxWidth, TextSty
     return style;
 }
 
+TextStyle plainText(double size, Rgba fill) {
+    TextStyle style;
+    style.size = size;
+    style.fill = fill;
+    style.outlineWidth = 0;
+    style.shadow = false;
+    return style;
+}
+
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style) {
     cairo_save(cr);
     selectFont(cr, style);

@@ -63,6 +63,8 @@ struct TextStyle {
     bool shadow = true;
     bool bold = true;
 };
+// Flat text for small captions: no outline, no shadow.
+TextStyle plainText(double size, Rgba fill);
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
 // Width of `text` in points at `style.size`.
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
