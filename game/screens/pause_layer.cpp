@@ -25,6 +25,7 @@ namespace {
 
 constexpr float kButtonGap = 15.0f;
 constexpr float kAppsGap = 10.0f;
+constexpr float kHeadingGap = 40.0f;  // between the buttons' top and the caption's bottom
 constexpr const char* kMeterKey = "meterUpdate";
 
 MenuItemSpriteFrame* greyButton(const char* frame, int tag, const engine::MenuItem::Callback& callback) {
@@ -95,6 +96,14 @@ void PauseLayer::buildPause() {
     apps->setPosition(engine::Vec2(menu->getPositionX(),
                                    menu->getPositionY() - moreApps->getBoundingBox().size.height - kAppsGap));
     addChild(apps, kTagAppsMenu, kTagAppsMenu);
+
+    // The placeholder stays invisible; a shown copy of its caption tells the player the play is
+    // paused, above the buttons rather than over the course's upper half left empty.
+    if (engine::Sprite* heading = engine::Sprite::createWithSpriteFrameName("main_pause.png")) {
+        const float buttonsTop = at.y + backGame->getBoundingBox().size.height / 2;
+        heading->setPosition(engine::Vec2(at.x, buttonsTop + kHeadingGap + heading->getContentSize().height / 2));
+        addChild(heading, kTagHeading, kTagHeading);
+    }
 }
 
 void PauseLayer::buildLoading() {

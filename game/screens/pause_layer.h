@@ -31,6 +31,7 @@ public:
         kTagMeter = 10,
         kTagLoadingText = 11,
         kTagMeterDriver = 12,
+        kTagHeading = 13,  // pause form: the visible "PAUSE" caption above the buttons
     };
 
     static constexpr const char* kSheet = "loading/main_gameimage_loading.plist";

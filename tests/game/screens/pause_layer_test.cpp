@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,15 @@ TEST_F(PauseTest, PauseFormDimsAndPlacesItsButtonsByThePlaceholder) {
         EXPECT_LE(box.getMaxX(), 320.0f);
         EXPECT_GE(box.getMinY(), 0.0f);
     }
+
+    // The caption shows above the buttons, centred, on the screen.
+    engine::Node* heading = layer->getChildByTag(PauseLayer::kTagHeading);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->getOpacity(), 255);
+    const engine::Rect caption = worldBox(heading);
+    EXPECT_NEAR(caption.getMidX(), 160.0f, 0.01f);
+    EXPECT_GT(caption.getMinY(), std::max(game.getMaxY(), title.getMaxY()));
+    EXPECT_LE(caption.getMaxY(), win.height);
 }
 
 TEST_F(PauseTest, TouchesOutsideTheButtonsReachNothingBelow) {
