@@ -26,6 +26,7 @@ START_MARGIN = 8.0
 CENTRE_CLEAR = 12.0        # the stick's hub (7.7 points) plus the border's half thickness
 PASS_CLEAR = 30.0          # a gap narrower than 60 points is no passage for the stick
 GRID = 4.0
+START_VIEW_HALF = 240.0    # half the height of the shortest (2:3) screen
 MAX_INT = 2147483647
 
 KNOWN_TYPES = {"gear": 2, "mine": 1, "bound": 3, "room": 5, "8": 8, "9": 9, "10": 10, "11": 11}
@@ -411,6 +412,26 @@ class Grid:
         return info
 
 
+def straight_clear(grid, start, goal_line, spin_clear):
+    """The first heading (degrees, 0 = right, 90 = up) in which the stick, pushed one way from
+    the start and never steered, spins all the way over the goal line; None when every heading
+    meets a wall or a standing obstacle first."""
+    ga, gb = goal_line
+    step = GRID * 0.5
+    for deg in sorted(range(360), key=lambda d: abs(d - 90)):
+        d = (math.cos(math.radians(deg)), math.sin(math.radians(deg)))
+        p = start
+        while True:
+            q = g.add(p, g.mul(d, step))
+            i, j = grid.cell(q)
+            if not grid.ok(i, j) or grid.clear[j][i] < spin_clear:
+                break
+            if g.segments_properly_cross(p, q, ga, gb):
+                return deg
+            p = q
+    return None
+
+
 def floor_parts_reached(grid, hz):
     """How many separate pieces of floor an obstacle's reach covers (more than one: it pokes
     through a wall into another corridor)."""
@@ -494,6 +515,11 @@ def check_map(path, png_dir=None):
             if dh < STICK_TIP + START_MARGIN:
                 errors.append("the %s is %.1f points from %s %s; the spinning stick needs %.1f"
                               % (label, dh, hz.kind, hz.label, STICK_TIP + START_MARGIN))
+    # the view centres the stick only where the map reaches half a screen below it; lower, the
+    # stick starts under the on-screen joystick
+    if md.start[1] < START_VIEW_HALF:
+        errors.append("the start is %.0f points above the map's bottom edge; the view centres it from %g"
+                      % (md.start[1], START_VIEW_HALF))
     # the goal glide runs from wherever the line was touched to the marker: keep that room free
     ga, gb = md.goal_line
     mid = g.mul(g.add(ga, gb), 0.5)
@@ -597,6 +623,12 @@ def check_map(path, png_dir=None):
                 if d <= prev:
                     errors.append("the %s comes before the line ahead of it on the course" % label)
                 prev = d
+            # a maze is steered: no heading held from the start may spin the stick to the goal
+            # (measured a grid step on the forgiving side, so a near miss counts as a way through)
+            heading = straight_clear(grid, md.start, md.goal_line, SPIN_RADIUS - GRID)
+            if heading is not None:
+                errors.append("holding the stick one way (%d degrees) from the start reaches the goal: "
+                              "the course needs no steering" % heading)
             fastest = route_len / 120.0
             facts["fastest"] = round(fastest, 1)
             if b20 < fastest * 1.2 + 1.0:

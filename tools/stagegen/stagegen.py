@@ -28,6 +28,10 @@ MAP_WIDTH_PT = 320        # the design width
 STICK_LENGTH = 96
 SPIN_FREE_WIDTH = 112     # narrowest corridor in which the stick spins without touching
 TIGHTEST_THROAT = 74
+# Floor below the start room: it lets the view centre the stick from the first frame, so the stick
+# starts above the on-screen joystick rather than under it. A whole number of tiles, so the map's
+# top margin stays as the course leaves it.
+START_FLOOR = 13 * 32 // 2
 STAGE_COUNT = 50
 
 BACKGROUND_GROUPS = 10    # one background per five stages: main_back_1b.png ... main_back_10b.png
@@ -75,8 +79,9 @@ class Run:
 
 
 class Course:
-    def __init__(self, start, runs):
+    def __init__(self, start, runs, floor_below=0.0):
         self.start = start
+        self.floor_below = float(floor_below)   # floor reaching below the first run's start edge
         runs = list(runs)
         # a turn between runs of different widths would put a long spike on the outer wall:
         # change the width on a straight piece just before the turn instead
@@ -105,7 +110,7 @@ class Course:
         left, right = [], []
         for side, chain in ((1.0, left), (-1.0, right)):
             first = runs[0]
-            chain.append(g.add(first.p0, g.mul(first.n, side * first.hw)))
+            chain.append(g.add(g.add(first.p0, g.mul(first.d, -self.floor_below)), g.mul(first.n, side * first.hw)))
             for a, b in zip(runs, runs[1:]):
                 joint = b.p0
                 pa = g.add(joint, g.mul(a.n, side * a.hw))
@@ -607,14 +612,14 @@ PLAN = [
 ]
 
 SHAPE_BY_STAGE = [
-    "climb", "zigzag", "rooms", "stairs", "switchback",
-    "rooms", "zigzag", "climb", "switchback", "stairs",
-    "climb", "zigzag", "rooms", "climb", "stairs",
+    "switchback", "stairs", "climb", "stairs", "switchback",
+    "climb", "stairs", "climb", "switchback", "stairs",
+    "climb", "zigzag", "switchback", "climb", "stairs",
     "climb", "switchback", "rooms", "zigzag", "stairs",
-    "climb", "rooms", "switchback", "zigzag", "stairs",
+    "climb", "zigzag", "switchback", "zigzag", "stairs",
     "rooms", "climb", "switchback", "zigzag", "stairs",
     "climb", "switchback", "rooms", "zigzag", "stairs",
-    "climb", "zigzag", "climb", "rooms", "stairs",
+    "climb", "zigzag", "climb", "switchback", "stairs",
     "switchback", "rooms", "climb", "zigzag", "stairs",
     "climb", "rooms", "switchback", "zigzag", "stairs",
 ]
@@ -622,7 +627,7 @@ SHAPE_BY_STAGE = [
 
 def corridor_width(stage):
     if stage <= 5:
-        return 200 - 10 * (stage - 1)            # 200 .. 160
+        return 176 - 4 * (stage - 1)             # 176 .. 160
     if stage <= 20:
         return 170 - 2 * (stage - 6)             # 170 .. 142
     return max(124, 150 - (stage - 21))          # 150 .. 124
@@ -679,6 +684,7 @@ def design(stage, variant=None):
             break
     else:
         raise SystemExit("stage %d: no course of this shape fits the map" % stage)
+    course = Course((course.start[0], course.start[1] + START_FLOOR), course.runs, START_FLOOR)
 
     st = Stage(stage)
     st.course = course

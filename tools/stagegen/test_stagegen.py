@@ -165,8 +165,21 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
     def test_start_against_a_wall(self):
         def move(root):
             o = self.obj(root, "start_point")
-            o.set("y", str(int(o.get("y")) + 120))          # 60 points down, next to the end wall
+            o.set("x", str(int(o.get("x")) + 120))          # 60 points right, next to the side wall
         self.assertFault(self.broken(12, move), "the start is")
+
+    def test_start_low_in_the_map(self):
+        def lower(root):
+            o = self.obj(root, "start_point")
+            o.set("y", str(int(o.get("y")) + 120 * 2))      # 120 points down the start room
+        self.assertFault(self.broken(12, lower), "above the map's bottom edge")
+
+    def test_course_that_needs_no_steering(self):
+        def below_the_goal(root):
+            s, goal = self.obj(root, "start_point"), self.obj(root, "goal_area")
+            s.set("x", str(int(goal.get("x")) + int(goal.get("width")) // 2 - 32))
+            s.set("y", str(int(goal.get("y")) + 120))       # a straight push up reaches the line
+        self.assertFault(self.broken(20, below_the_goal), "needs no steering")
 
     def test_obstacle_on_the_start(self):
         def put(root):
@@ -194,7 +207,7 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
             pts = pl.get("points").split(" ")
             pts[2], pts[3] = pts[3], pts[2]
             pl.set("points", " ".join(pts))
-        self.assertFault(self.broken(4, twist), "crosses or touches itself")
+        self.assertFault(self.broken(8, twist), "crosses or touches itself")
 
     def test_blocked_course(self):
         def wall(root):

@@ -114,6 +114,25 @@ protected:
         say(frame, "tap " + std::to_string(at->x) + " " + std::to_string(at->y));
     }
 
+    // Plays stage 1's committed clearing track: its joystick events, moved so that its play button
+    // tap lands on `playTap`, each `delay` frames later still (the stick spins in place meanwhile).
+    void playStageOneTrack(int playTap, int delay = 0) {
+        std::ifstream in(std::string(PELMORA_SOURCE_DIR) + "/content/tracks/stage_01.input");
+        ASSERT_TRUE(in) << "no track for stage 1";
+        std::vector<int> taps;
+        std::vector<std::pair<int, std::string>> joys;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            int frame = 0;
+            std::string verb;
+            if (!(words >> frame >> verb)) continue;
+            if (verb == "tap") taps.push_back(frame);
+            if (verb == "joy") joys.emplace_back(frame, line.substr(line.find("joy")));
+        }
+        ASSERT_EQ(taps.size(), 2u) << "the track taps to start and on the play button";
+        for (const auto& [frame, event] : joys) say(frame - taps[1] + playTap + delay, event);
+    }
+
     int run(std::vector<std::string> args, std::string& errors) {
         test_support::ProgramRun ran = test_support::runProgram(binary, std::move(args), (dir / "stderr.txt").string());
         errors = std::move(ran.errors);
@@ -125,10 +144,9 @@ protected:
     std::string script;
 };
 
-// Stage 1 is a straight corridor: the stick held up runs from the start to the goal line, under
-// the x2.0 limit at full speed and over the x1.5 one at a third of it.
-constexpr const char* kFullSpeedUp = "joy 0 1";
-constexpr const char* kSlowUp = "joy 0 0.3";
+// Stage 1's track clears it within the x2.0 limit; begun after standing still for a whole number
+// of the stick's half turns (3 s each), it follows the same way and clears beyond the x1.5 limit.
+constexpr int kStandStillFrames = 8 * 180;
 constexpr const char* kIntoTheRightWall = "joy 1 0";
 
 TEST_F(Journey, FromLaunchThroughAClearAndAFailThenTheSaveKeepsTheProgress) {
@@ -156,12 +174,12 @@ TEST_F(Journey, FromLaunchThroughAClearAndAFailThenTheSaveKeepsTheProgress) {
     EXPECT_FALSE(hint.hasButton("main_popup_btn_play.png"));
     say(230, "tap 160 240");
 
-    // The item pop-up; its play button starts the world and the stick is held up.
+    // The item pop-up; its play button starts the world and the stick follows the track.
     Look popup = lookAt(290, save);
     EXPECT_EQ(popup.status(), "Waiting");
     EXPECT_EQ(popup.labelCount("1000"), 1) << "the pop-up shows the coins";
     tap(300, popup, "main_popup_btn_play.png");
-    say(310, kFullSpeedUp);
+    playStageOneTrack(300);
 
     Look running = lookAt(600, save);
     ASSERT_EQ(running.status(), "Playing");
@@ -171,7 +189,7 @@ TEST_F(Journey, FromLaunchThroughAClearAndAFailThenTheSaveKeepsTheProgress) {
     say(1150, "joy 0 0");  // let go before the next play, which would take it up at once
 
     // Past the goal the overlay counts up the score and then its x2.0 bonus.
-    Look counting = lookAt(1300, save);
+    Look counting = lookAt(1360, save);
     ASSERT_EQ(counting.status(), "Cleared");
     EXPECT_LT(counting.world()["gameTime"].GetDouble(), 14.0);
     const rapidjson::Value& ending = counting.report["ending"];
@@ -181,46 +199,46 @@ TEST_F(Journey, FromLaunchThroughAClearAndAFailThenTheSaveKeepsTheProgress) {
     EXPECT_LT(ending["shownScore"].GetInt(), 2000);
 
     // The result: the score and the best alike, the new-record badge, the coins earned, stage 2 open.
-    Look result = lookAt(1700, save);
+    Look result = lookAt(1750, save);
     ASSERT_EQ(result.scene(), "ClearLayer");
     EXPECT_EQ(result.labelCount("2000pts"), 2) << "score and best";
     EXPECT_TRUE(result.shows("new/ending_newrecord.png"));
     EXPECT_EQ(result.labelCount("3000pts"), 1) << "the coins";
     EXPECT_EQ(result.integer("coins"), 3000);
     EXPECT_EQ(result.integer("unlockedStage"), 2);
-    tap(1710, result, "new/ending_btn_nextstage.png");
+    tap(1760, result, "new/ending_btn_nextstage.png");
 
     // The next stage goes straight to its pop-up; the stick is sent into the wall.
-    Look next = lookAt(1800, save);
+    Look next = lookAt(1850, save);
     ASSERT_EQ(next.scene(), "GameScene");
     EXPECT_EQ(next.integer("stage"), 2);
     EXPECT_FALSE(next.shows("main_taptostart.png"));
-    tap(1810, next, "main_popup_btn_play.png");
-    say(1820, kIntoTheRightWall);
+    tap(1860, next, "main_popup_btn_play.png");
+    say(1870, kIntoTheRightWall);
 
-    Look crashed = lookAt(1950, save);
+    Look crashed = lookAt(2000, save);
     ASSERT_EQ(crashed.status(), "Failed");
     EXPECT_EQ(crashed.world()["checkPoint"].GetInt(), 0);
-    say(1960, "joy 0 0");
+    say(2010, "joy 0 0");
 
     // A failed result: nothing scored, no badge, no next stage, the coins unchanged.
-    Look failed = lookAt(2250, save);
+    Look failed = lookAt(2300, save);
     ASSERT_EQ(failed.scene(), "ClearLayer");
     EXPECT_EQ(failed.labelCount("0pts"), 2) << "score and best of stage 2";
     EXPECT_FALSE(failed.shows("new/ending_newrecord.png"));
     EXPECT_FALSE(failed.hasButton("new/ending_btn_nextstage.png"));
     EXPECT_TRUE(failed.hasButton("new/ending_btn_retry.png"));
     EXPECT_EQ(failed.integer("coins"), 3000);
-    tap(2260, failed, "new/ending_btn_stageselect.png");
+    tap(2310, failed, "new/ending_btn_stageselect.png");
 
-    Look unlocked = lookAt(2350, save);
+    Look unlocked = lookAt(2400, save);
     ASSERT_EQ(unlocked.scene(), "SelectStageLayer");
     EXPECT_TRUE(unlocked.hasButton("main_select_stage_1.png"));
     EXPECT_TRUE(unlocked.hasButton("main_select_stage_2.png"));
     EXPECT_FALSE(unlocked.hasButton("main_select_stage_3.png"));
-    tap(2360, unlocked, "main_select_titleback.png");
+    tap(2410, unlocked, "main_select_titleback.png");
 
-    Look progress = lookAt(2450, save);
+    Look progress = lookAt(2500, save);
     ASSERT_EQ(progress.scene(), "TitleLayer");
     EXPECT_EQ(progress.labelCount("stage 1"), 1);
     EXPECT_EQ(progress.integer("playCount"), 2);
@@ -249,7 +267,7 @@ TEST_F(Journey, FromLaunchThroughAClearAndAFailThenTheSaveKeepsTheProgress) {
     if (!replay.hasButton("main_popup_btn_play.png")) say(230, "tap 160 240");
     Look replayPopup = lookAt(290, again, save);
     tap(300, replayPopup, "main_popup_btn_play.png");
-    say(310, kSlowUp);
+    playStageOneTrack(300, kStandStillFrames);
 
     // A slow clear scores the goal alone; the kept best stands beside it, with no badge.
     Look slow = lookAt(3400, again, save);
