@@ -26,6 +26,8 @@ START_MARGIN = 8.0
 CENTRE_CLEAR = 12.0        # the stick's hub (7.7 points) plus the border's half thickness
 PASS_CLEAR = 30.0          # a gap narrower than 60 points is no passage for the stick
 GRID = 4.0
+COUNT_UP_RATE = 300.0      # points a second the end-of-play overlay counts
+COUNT_UP_LIMIT = 25.0
 START_VIEW_HALF = 240.0    # half the height of the shortest (2:3) screen
 MAX_INT = 2147483647
 
@@ -556,6 +558,12 @@ def check_map(path, png_dir=None):
     goal = md.goal
     score = t.int_value(goal, "score", 100)
     facts["score"] = score
+    # the end-of-play overlay counts the score up by 10 points every 1/30 s, then on to the
+    # doubled score of a x2.0 clear; the player waits for all of it before the result
+    count_up = score * 2 / COUNT_UP_RATE
+    if count_up > COUNT_UP_LIMIT:
+        errors.append("a x2.0 clear of score %d counts up for %.0f s before the result; keep it within %g s"
+                      % (score, count_up, COUNT_UP_LIMIT))
     if "score" not in goal or score < 100:
         errors.append("the goal has no score of at least 100")
     b15 = t.float_value(goal, "bonus_1.5", 35.0)

@@ -642,7 +642,9 @@ def course_length(stage):
 
 
 def goal_score(stage):
-    return 1000 + 250 * (stage - 1)
+    # the end-of-play count-up shows 300 points a second: a x2.0 clear of the last stage still
+    # reaches the result screen within half a minute
+    return 1000 + 50 * (stage - 1)
 
 
 def build_course(stage, rng):

@@ -174,6 +174,11 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
             o.set("y", str(int(o.get("y")) + 120 * 2))      # 120 points down the start room
         self.assertFault(self.broken(12, lower), "above the map's bottom edge")
 
+    def test_score_that_counts_up_too_long(self):
+        goal = lambda r: self.obj(r, "goal_area")  # noqa: E731
+        self.assertFault(self.broken(20, lambda r: self.set_prop(goal(r), "score", "5000")), "counts up")
+        self.assertNotIn("counts up", " ".join(self.broken(20, lambda r: self.set_prop(goal(r), "score", "3750"))))
+
     def test_course_that_needs_no_steering(self):
         def below_the_goal(root):
             s, goal = self.obj(root, "start_point"), self.obj(root, "goal_area")
