@@ -206,7 +206,7 @@ static Manifest build() {
         {"fonts/ending_font_point-export.fnt", 44, {p::white, hex(0xfff0b0), hex(0xe0601a), 4}},
         {"fonts/ending_font_totalpoint-export.fnt", 40, {hex(0xfff6c0), p::yellow, hex(0x9a4a00), 4}},
         {"fonts/main_font_score-export.fnt", 52, {p::white, hex(0xd8f0ff), p::blue, 4}},
-        {"fonts/main_font_stage-export.fnt", 26, {p::white, p::white, p::navy, 3}},
+        {"fonts/main_font_stage-export.fnt", 20, {p::white, p::white, p::navy, 3}},
         {"fonts/main_popup_font_stage-export.fnt", 48, {p::white, hex(0xdff3ff), p::blue, 4}},
         {"fonts/main_popup_font_totalpoint-export.fnt", 40, {hex(0xfff6c0), p::yellow, hex(0x9a4a00), 4}},
         {"fonts/main_popup_font_price-export.fnt", 28, {p::white, p::white, hex(0x1a8a5a), 3}},

@@ -47,6 +47,7 @@ TEST_F(HudTest, FrameLabelsAndPauseButtonStandWhereTheFrameSays) {
     EXPECT_EQ(stageLabel->getString(), "STAGE01");
     EXPECT_FLOAT_EQ(stageLabel->getPositionX(), f.getMidX());
     EXPECT_FLOAT_EQ(stageLabel->getPositionY(), f.getMaxY() - 2);
+    EXPECT_LE(stageLabel->getBoundingBox().getMaxY(), win.height) << "the stage number fits below the screen's top";
 
     engine::Label* time = scene()->getScoreLabel();
     ASSERT_NE(time, nullptr);
