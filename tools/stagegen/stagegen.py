@@ -280,7 +280,7 @@ def build_stairs(rng, total, width):
 
 
 def build_rooms(rng, total, width, room_width):
-    """Wide rooms joined by short corridors, each room a little offset from the last."""
+    """Wide rooms joined by short corridors, all on one centre line: the obstacles make the turns."""
     runs = [Run((0, 1), 150, max(width, 170), "start")]
     s = 0.0
     while s < total:
