@@ -11,6 +11,7 @@
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/null_audio_engine.h"
+#include "engine/base/directory_lock.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -88,6 +89,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no writable folder (see --writable)\n", program.c_str());
         return 1;
     }
+    // One game at a time on a folder of saves: a second one would overwrite the first one's
+    // progress with its own. It says so and leaves every file alone.
+    bool busy = false;
+    std::string lockError;
+    const std::unique_ptr<engine::DirectoryLock> saveFolderLock = engine::DirectoryLock::acquire(writable, &busy, &lockError);
+    if (!saveFolderLock && busy) {
+        const std::string message = "Pelmora is already running with the saves in " + writable +
+                                    ". Close it first, or start this one with another --writable folder.";
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+        if (!options.headless) engine::showStandaloneMessageBox(GameApplication::kViewName, message);
+        return 1;
+    }
+    if (!saveFolderLock) ENGINE_LOG_WARN("saves: %s; going on without the lock", lockError.c_str());
 
     InputScript script;
     if (!options.inputFile.empty()) {

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,17 +34,18 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
         if (error) *error = "cannot write a file without a name";
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return fail(error, "cannot create", temporary);
-    // A temp file left over from a crash may carry other permissions; O_CREAT keeps them.
+    // mkostemp creates with O_EXCL: a link or anything else already at the name makes it pick
+    // another, so nothing planted beside the file is followed or written through.
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot create a temporary file for", path);
     ::fchmod(fd, mode);
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(error, "cannot write", temporary);
+            fail(error, "cannot write", path);
             ::close(fd);
             ::unlink(temporary.c_str());
             return false;
@@ -50,13 +53,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        fail(error, "cannot sync", temporary);
+        fail(error, "cannot sync", path);
         ::close(fd);
         ::unlink(temporary.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        fail(error, "cannot close", temporary);
+        fail(error, "cannot close", path);
         ::unlink(temporary.c_str());
         return false;
     }
@@ -74,20 +77,49 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+bool writeOutputFile(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (error) *error = path + " is not a regular file; not replacing it";
+        return false;
+    }
+    return writeFileAtomically(path, bytes, mode, error);
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit, std::string* error) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot open", path);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + " is not a regular file";
+        return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) > limit) {
+        ::close(fd);
+        if (error) *error = path + " is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            fail(error, "cannot read", path);
             ::close(fd);
             bytes.clear();
             return false;
         }
         if (n == 0) break;
+        // The file may grow while it is read; the cap holds all the same.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            bytes.clear();
+            if (error) *error = path + " is larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);

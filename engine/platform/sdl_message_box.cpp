@@ -30,6 +30,10 @@ void showMessageBox(const std::string& title, const std::string& message) {
     ENGINE_LOG_INFO("message box: %s: %s", title.c_str(), message.c_str());
 }
 
+bool showStandaloneMessageBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 void setMessageBoxHandler(MessageBoxHandler handler) { handlerSlot() = std::move(handler); }
 
 }  // namespace engine

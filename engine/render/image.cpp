@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -29,6 +30,43 @@ bool copySurface(SDL_Surface* source, int& width, int& height, std::vector<uint8
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+// An SDL stream that appends to (and seeks within) a std::string, for encoding into memory.
+SDL_RWops* openGrowingBuffer(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->hidden.unknown.data2 = new Sint64(0);  // the position
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
+        auto* position = static_cast<Sint64*>(self->hidden.unknown.data2);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? *position : static_cast<Sint64>(text->size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        *position = base + offset;
+        return *position;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
+        auto* position = static_cast<Sint64*>(self->hidden.unknown.data2);
+        const size_t n = size * count;
+        const size_t at = static_cast<size_t>(*position);
+        if (text->size() < at + n) text->resize(at + n);
+        std::memcpy(text->data() + at, data, n);
+        *position += static_cast<Sint64>(n);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        delete static_cast<Sint64*>(self->hidden.unknown.data2);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
 }
 
 void ensureImageLibrary() {
@@ -93,10 +131,19 @@ bool Image::saveToPng(const std::string& path) const {
         ENGINE_LOG_ERROR("%s: cannot wrap pixels (%s)", path.c_str(), SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written like every other file: atomically, and only over a
+    // regular file (a picture asked for at a device's path must not be streamed into it).
+    std::string png;
+    SDL_RWops* out = openGrowingBuffer(png);
+    const int rc = out ? IMG_SavePNG_RW(surface, out, 1) : -1;
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        ENGINE_LOG_ERROR("%s: cannot write PNG (%s)", path.c_str(), IMG_GetError());
+        ENGINE_LOG_ERROR("%s: cannot encode PNG (%s)", path.c_str(), IMG_GetError());
+        return false;
+    }
+    std::string why;
+    if (!writeOutputFile(path, png, 0644, &why)) {
+        ENGINE_LOG_ERROR("cannot write PNG: %s", why.c_str());
         return false;
     }
     return true;

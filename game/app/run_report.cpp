@@ -168,7 +168,7 @@ std::string RunReport::toJson(const engine::ValueMap& report) {
 
 bool RunReport::write(const std::string& path, int frame, engine::Node* runningScene) {
     std::string why;
-    if (!engine::writeFileAtomically(path, toJson(collect(frame, runningScene)), 0644, &why)) {
+    if (!engine::writeOutputFile(path, toJson(collect(frame, runningScene)), 0644, &why)) {
         ENGINE_LOG_ERROR("report: cannot write %s: %s", path.c_str(), why.c_str());
         return false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/blocked_writes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -142,12 +143,14 @@ TEST_F(FileUtilsTest, WrittenFilesArePrivateAndARunOfFailuresIsLoggedOnce) {
     engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
         if (level == engine::LogLevel::Error) errors.push_back(line);
     });
-    fs::create_directory(path + ".tmp");  // blocks the write
-    EXPECT_FALSE(files()->writeStringToFile("x", path));
-    EXPECT_FALSE(files()->writeStringToFile("x", path));
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_FALSE(files()->writeStringToFile("x", root_ + "/no/such/dir/file"));  // another file
-    EXPECT_EQ(errors.size(), 2u);
+    {
+        test_support::BlockedWrites full;  // as a full disk
+        EXPECT_FALSE(files()->writeStringToFile("x", path));
+        EXPECT_FALSE(files()->writeStringToFile("x", path));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_FALSE(files()->writeStringToFile("x", root_ + "/no/such/dir/file"));  // another file
+        EXPECT_EQ(errors.size(), 2u);
+    }
     engine::setLogSink({});
     EXPECT_EQ(files()->getDataFromFile(path), (std::vector<unsigned char>{'a', 0, 'b'}));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
+#include "tests/support/blocked_writes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -128,8 +129,8 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsTheOldFileAndTheEntries) {
         ASSERT_TRUE(store.flush());
     }
     const std::string before = readFile();
-    // A directory where the temporary file should go makes the write fail before the rename.
-    fs::create_directory(path_ + ".tmp");
+    // A full disk makes the write fail before the rename.
+    test_support::BlockedWrites full;
     PreferenceStore store(path_);
     store.setIntegerForKey("coins", 6);
     EXPECT_FALSE(store.flush());
@@ -137,7 +138,7 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsTheOldFileAndTheEntries) {
     EXPECT_EQ(warnings_.size(), 1u);
     EXPECT_EQ(readFile(), before);
     EXPECT_EQ(store.getIntegerForKey("coins", 0), 6);
-    fs::remove(path_ + ".tmp");
+    full.lift();
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(PreferenceStore(path_).getIntegerForKey("coins", 0), 6);
 }

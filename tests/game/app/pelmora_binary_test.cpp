@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "engine/base/directory_lock.h"
 #include "engine/render/image.h"
 #include "tests/support/run_program.h"
 
@@ -123,6 +127,35 @@ TEST_F(PelmoraBinary, StageOptionStartsAPlayThatTheScriptSteers) {
     }
     EXPECT_GT(steered["world"]["stick"]["y"].GetDouble(), still["world"]["stick"]["y"].GetDouble() + 10.0);
     EXPECT_EQ(steered["world"]["stick"]["x"].GetDouble(), still["world"]["stick"]["x"].GetDouble());
+}
+
+TEST_F(PelmoraBinary, ASecondGameOnTheSameSavesSaysSoAndWritesNothing) {
+    fs::create_directories(dir / "w");
+    // The lock the first game holds while it runs.
+    const std::unique_ptr<engine::DirectoryLock> first = engine::DirectoryLock::acquire(path("w"));
+    ASSERT_TRUE(first);
+    const RunResult r = run({"--headless", "--frames", "30", "--writable", path("w")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("already running with the saves in " + path("w")), std::string::npos) << r.errors;
+    EXPECT_TRUE(fs::is_empty(dir / "w"));
+}
+
+TEST_F(PelmoraBinary, ReportAndScreenshotReplaceOnlyRegularFiles) {
+    // A FIFO nobody reads (writing into it would block for ever) and a link to a file of the player's.
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::ofstream(path("precious.txt")) << "keep me";
+    fs::create_symlink(path("precious.txt"), path("link"));
+    for (const char* option : {"--report", "--screenshot"}) {
+        for (const char* target : {"fifo", "link"}) {
+            SCOPED_TRACE(std::string(option) + " " + target);
+            const RunResult r = run({"--headless", "--frames", "2", "--writable", path("w"), option, path(target)});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.errors.find(path(target) + " is not a regular file"), std::string::npos) << r.errors;
+        }
+    }
+    EXPECT_EQ(read(path("precious.txt")), "keep me");
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_TRUE(fs::is_symlink(path("link")));
 }
 
 struct BadRun {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/support/blocked_writes.h"
 #include "scratch_dir.h"
 
 namespace pelmora {
@@ -173,9 +174,11 @@ TEST(Cryptor, WriteFailureKeepsTheOldFile) {
     ScratchDir dir;
     const std::string path = dir.file("save.bin");
     ASSERT_TRUE(Cryptor::encryptAES128ToFile("k", "first", path.c_str()));
-    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
     std::string error;
-    EXPECT_FALSE(Cryptor::encryptAES128ToFile("k", "second", path.c_str(), &error));
+    {
+        test_support::BlockedWrites full;  // as a full disk
+        EXPECT_FALSE(Cryptor::encryptAES128ToFile("k", "second", path.c_str(), &error));
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Cryptor::decryptAES128FromFile("k", path.c_str()), "first");
 }

@@ -13,6 +13,7 @@
 #include "game/save/json_utils.h"
 #include "game/save/save_logic.h"
 #include "manual_save_clock.h"
+#include "tests/support/blocked_writes.h"
 #include "scratch_dir.h"
 
 namespace pelmora {
@@ -270,12 +271,12 @@ TEST_F(UserDataManagerTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
 TEST_F(UserDataManagerTest, FailedWriteIsRetriedAndTheOldFileSurvives) {
     writeSave(R"({"coin":"500"})");
     auto manager = makeManager();
-    std::filesystem::create_directory(path_ + ".tmp");  // blocks every write
+    test_support::BlockedWrites full;  // every write fails, as on a full disk
     manager->addCoin(1);
     ASSERT_TRUE(clock_->waitForSleeps(1));
     EXPECT_EQ(savedCoin(), "500");
     EXPECT_EQ(manager->getSaveLoadComponent()->getQueueSize(), 1u);
-    std::filesystem::remove(path_ + ".tmp");
+    full.lift();
     clock_->advance(2s);
     ASSERT_TRUE(clock_->waitForSleeps(2));
     EXPECT_EQ(savedCoin(), "501");
