@@ -11,6 +11,7 @@
 // The closing line lets a cut-off file be told from a complete one.
 #include "engine/prefs/preference_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -99,75 +100,112 @@ std::string formatNumber(Number value) {
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-// Parses the whole file, or fails on the first thing out of place.
-bool parseFile(std::string_view bytes, ValueMap& entries, std::string& problem) {
-    std::vector<std::string_view> lines;
+// One entry line into `key` and `value`; false when it is not one.
+bool parseEntry(std::string_view line, std::string& key, Value& value) {
+    const auto keyEnd = line.find(' ', 2);
+    if (line.size() < 3 || line[1] != ' ' || keyEnd == std::string_view::npos || !unescape(line.substr(2, keyEnd - 2), key)) {
+        return false;
+    }
+    const std::string_view field = line.substr(keyEnd + 1);
+    switch (line[0]) {
+        case 'b':
+            value = Value(field == "1");
+            return field == "0" || field == "1";
+        case 'i': {
+            int number = 0;
+            if (!parseNumber(field, number)) return false;
+            value = Value(number);
+            return true;
+        }
+        case 'f': {
+            float number = 0.0f;
+            if (!parseNumber(field, number)) return false;
+            value = Value(number);
+            return true;
+        }
+        case 's': {
+            std::string text;
+            if (!unescape(field, text)) return false;
+            value = Value(text);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// What reading a file found besides its entries.
+struct ReadReport {
+    std::vector<std::size_t> skippedLines;  // 1-based numbers of the lines that could not be read
+    std::vector<std::string> problems;      // what is wrong with the file as a whole
+
+    bool damaged() const { return !skippedLines.empty() || !problems.empty(); }
+    std::string describe() const {
+        std::string text;
+        if (!skippedLines.empty()) {
+            text = std::to_string(skippedLines.size()) + (skippedLines.size() == 1 ? " line" : " lines") +
+                   " could not be read (line";
+            const std::size_t shown = std::min<std::size_t>(skippedLines.size(), 5);
+            for (std::size_t i = 0; i < shown; ++i) text += (i ? ", " : " ") + std::to_string(skippedLines[i]);
+            text += shown < skippedLines.size() ? ", ...)" : ")";
+        }
+        for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+        return text;
+    }
+};
+
+// Reads every entry line that can be read. Lines may end in LF, CRLF or CR and carry trailing
+// blanks (another editor's doing: the file itself never writes a blank or a CR inside a line).
+// A last line without its line end was cut off mid-write and is not trusted, unless it is the
+// closing line.
+ReadReport parseFile(std::string_view bytes, ValueMap& entries) {
+    ReadReport report;
+    std::size_t lineNumber = 0;
+    std::size_t entryLines = 0;
+    bool sawHeader = false;
+    bool sawEnd = false;
+    std::size_t promised = 0;
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        const auto newline = bytes.find('\n', start);
-        if (newline == std::string_view::npos) {
-            problem = "last line is cut off";
-            return false;
-        }
-        lines.push_back(bytes.substr(start, newline - start));
-        start = newline + 1;
-    }
-    if (lines.empty() || lines.front() != kHeader) {
-        problem = "missing header";
-        return false;
-    }
-    if (lines.size() < 2 || lines.back().substr(0, 4) != "end ") {
-        problem = "missing end line (file cut off)";
-        return false;
-    }
-    std::size_t count = 0;
-    if (!parseNumber(lines.back().substr(4), count) || count != lines.size() - 2) {
-        problem = "entry count does not match (file cut off)";
-        return false;
-    }
     std::string key;
-    std::string text;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const auto keyEnd = line.find(' ', 2);
-        if (line.size() < 3 || line[1] != ' ' || keyEnd == std::string_view::npos ||
-            !unescape(line.substr(2, keyEnd - 2), key)) {
-            problem = "malformed line " + std::to_string(i + 1);
-            return false;
+    while (start < bytes.size()) {
+        std::size_t stop = bytes.find_first_of("\r\n", start);
+        const bool terminated = stop != std::string_view::npos;
+        if (!terminated) stop = bytes.size();
+        std::string_view line = bytes.substr(start, stop - start);
+        start = stop + 1;
+        if (terminated && bytes[stop] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+        ++lineNumber;
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (line.empty()) continue;
+        // An empty text ends in the blank after its key; put back the one stripped.
+        std::string withEmptyValue;
+        if (line.size() > 2 && line[1] == ' ' && line.find(' ', 2) == std::string_view::npos) {
+            withEmptyValue = std::string(line) + ' ';
+            line = withEmptyValue;
         }
-        const std::string_view field = line.substr(keyEnd + 1);
+        if (lineNumber == 1 && line == kHeader) {
+            sawHeader = true;
+            continue;
+        }
+        if (line.substr(0, 4) == "end ") {
+            sawEnd = parseNumber(line.substr(4), promised);
+            if (!sawEnd) report.skippedLines.push_back(lineNumber);
+            continue;
+        }
         Value value;
-        bool ok = false;
-        switch (line[0]) {
-            case 'b':
-                ok = field == "0" || field == "1";
-                value = Value(field == "1");
-                break;
-            case 'i': {
-                int number = 0;
-                ok = parseNumber(field, number);
-                value = Value(number);
-                break;
-            }
-            case 'f': {
-                float number = 0.0f;
-                ok = parseNumber(field, number);
-                value = Value(number);
-                break;
-            }
-            case 's':
-                ok = unescape(field, text);
-                value = Value(text);
-                break;
-            default: break;
+        if (!terminated || !parseEntry(line, key, value)) {
+            report.skippedLines.push_back(lineNumber);
+            continue;
         }
-        if (!ok) {
-            problem = "malformed value on line " + std::to_string(i + 1);
-            return false;
-        }
+        ++entryLines;
         entries[key] = std::move(value);
     }
-    return true;
+    if (!sawHeader) report.problems.push_back(bytes.empty() ? "the file is empty" : "missing header");
+    if (!sawEnd) {
+        report.problems.push_back("missing end line (file cut off)");
+    } else if (promised != entryLines && report.skippedLines.empty()) {
+        report.problems.push_back("entry count does not match (lines lost)");
+    }
+    return report;
 }
 
 std::string serialize(const ValueMap& entries) {
@@ -229,17 +267,35 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::load() {
     std::string bytes;
     if (!fileExists(filePath_)) return;
-    std::string problem;
-    if (!readWholeFile(filePath_, bytes)) {
-        problem = "cannot be read";
-    } else {
-        ValueMap parsed;
-        if (parseFile(bytes, parsed, problem)) {
-            entries_ = std::move(parsed);
-            return;
-        }
+    std::string why;
+    if (!readWholeFile(filePath_, bytes, kDefaultReadLimit, &why)) {
+        // Nothing can be read, so nothing can be copied: the file itself is set aside.
+        damaged_ = Damaged::Unreadable;
+        ENGINE_LOG_WARN("preferences %s: %s; starting with defaults and keeping it as %s.damaged", filePath_.c_str(),
+                        why.c_str(), filePath_.c_str());
+        return;
     }
-    ENGINE_LOG_WARN("preferences %s: %s; starting with defaults", filePath_.c_str(), problem.c_str());
+    const ReadReport report = parseFile(bytes, entries_);
+    if (!report.damaged()) return;
+    damaged_ = Damaged::Copy;
+    damagedBytes_ = std::move(bytes);
+    ENGINE_LOG_WARN("preferences %s: %s; kept the %zu entries that read, and the original as %s.damaged",
+                    filePath_.c_str(), report.describe().c_str(), entries_.size(), filePath_.c_str());
+}
+
+void PreferenceStore::keepDamagedFileLocked() {
+    const std::string aside = filePath_ + ".damaged";
+    std::string error;
+    bool kept = false;
+    if (damaged_ == Damaged::Copy) {
+        kept = writeFileAtomically(aside, damagedBytes_, 0600, &error);
+    } else {
+        kept = std::rename(filePath_.c_str(), aside.c_str()) == 0 || !fileExists(filePath_);
+        if (!kept) error = "cannot rename it";
+    }
+    if (!kept) ENGINE_LOG_ERROR("preferences: could not keep the damaged file as %s: %s", aside.c_str(), error.c_str());
+    damaged_ = Damaged::None;
+    damagedBytes_.clear();
 }
 
 const Value* PreferenceStore::find(const std::string& key) const {
@@ -294,6 +350,7 @@ void PreferenceStore::deleteValueForKey(const std::string& key) {
 
 bool PreferenceStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (damaged_ != Damaged::None) keepDamagedFileLocked();
     std::string error;
     if (!writeFailures_.record(writeFileAtomically(filePath_, serialize(entries_), 0600, &error), error)) return false;
     dirty_ = false;

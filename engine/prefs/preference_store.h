@@ -1,6 +1,7 @@
 // PreferenceStore: the engine's persistent key-value store (bool, int, float, text), kept in one
 // file in the writable directory. Writes stay in memory until flush(), which replaces the file
-// atomically; a damaged file reads as empty (logged once) so the app starts with defaults.
+// atomically. A damaged file gives up only the lines that cannot be read (logged once), and its
+// original is kept as "<file>.damaged" before the first flush replaces it.
 #pragma once
 
 #include <memory>
@@ -55,10 +56,16 @@ private:
     void load();
     const Value* find(const std::string& key) const;
     void set(const std::string& key, Value value);
+    void keepDamagedFileLocked();
+
+    // What the first flush must keep of a file that did not read whole.
+    enum class Damaged { None, Copy, Unreadable };
 
     std::string filePath_;
     ValueMap entries_;
     bool dirty_ = false;
+    Damaged damaged_ = Damaged::None;
+    std::string damagedBytes_;  // the original, for Copy
     WriteFailureLog writeFailures_{"preferences not saved"};
     mutable std::mutex mutex_;
 };

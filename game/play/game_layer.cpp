@@ -101,6 +101,7 @@ void GameLayer::step(float dt) {
 
 void GameLayer::gameEnd(bool cleared) {
     if (endingRefused_ || getChildByTag(kTagEndingLayer)) return;
+    if (GameScene* scene = getGameScene()) scene->recordResult(cleared);
     EndingLayer* ending = EndingLayer::create(cleared);
     if (!ending) {
         // The overlay's pictures are missing: say so once and end the play without the count-up,

@@ -340,16 +340,33 @@ void GameScene::gameEnd(bool cleared) {
     runAction(later);
 }
 
+void GameScene::recordResult(bool cleared) {
+    if (resultRecorded_) return;
+    resultRecorded_ = true;
+    if (cleared) {
+        StageManager::unlockNextStage(stage_);
+        bridge::rankingReportScore(stage_, 1);
+    }
+    GameLayer* layer = getGameLayer();
+    const GameWorld* world = layer ? layer->getGameWorld() : nullptr;
+    const int points = world ? world->calculateFinalScore(cleared) : 0;
+    // The best is the one thing the result screen reads back; it shows the same comparison
+    // whether the best was stored now or at the end of the count-up.
+    if (static_cast<float>(points) > getBestPoint(gameMode_, stage_)) setBestPoint(gameMode_, stage_, static_cast<float>(points));
+    recordedCoins_ = cleared ? points : 0;
+    if (recordedCoins_ > 0) {
+        UserDataManager::getInstance()->addCoin(recordedCoins_);
+        UserDataManager::getInstance()->saveDataToDiskNow();
+    }
+}
+
 void GameScene::gameClear(bool cleared) {
     SoundManager::getInstance()->stopAllSound();
     unscheduleAllCallbacks();
     isGameOver_ = true;
     setControlsEnabled(false);
 
-    if (cleared) {
-        StageManager::unlockNextStage(stage_);
-        bridge::rankingReportScore(stage_, 1);
-    }
+    recordResult(cleared);  // normally done when the world ended the play
     GameLayer* layer = getGameLayer();
     EndingLayer* ending = layer ? layer->getEndingLayer() : nullptr;
     // Without the overlay (its pictures failed to load) the play still scores what the world says,
@@ -357,8 +374,12 @@ void GameScene::gameClear(bool cleared) {
     const GameWorld* world = layer ? layer->getGameWorld() : nullptr;
     const int points = ending ? ending->getScore() : (world ? world->calculateFinalScore(cleared) : 0);
     score_ = static_cast<float>(points);
+    // What the overlay counted beyond the recorded coins: the watched video's doubling.
     const int coins = ending ? ending->getScoreMovie() : (cleared ? points : 0);
-    if (coins > 0) UserDataManager::getInstance()->addCoin(coins);
+    if (coins > recordedCoins_) {
+        UserDataManager::getInstance()->addCoin(coins - recordedCoins_);
+        UserDataManager::getInstance()->saveDataToDiskNow();
+    }
     if (score_ > getBestPoint(gameMode_, stage_)) setBestPoint(gameMode_, stage_, score_);
 
     SceneFlow::replaceWithCrossFade(ClearLayer::sceneWithResult(gameMode_, score_, stage_, cleared),

@@ -82,6 +82,10 @@ public:
     void showChooseItem();
     void gameEnd(bool cleared);
     void gameClear(bool cleared);
+    // Stores what the play earned (the unlock, the best score, the coins of a clear, written to
+    // disk at once) as soon as the world ends it, so that quitting or a kill during the count-up
+    // loses nothing. Once a play; gameClear then adds only what the video offer doubled.
+    void recordResult(bool cleared);
 
     // Pausing: the pause screen over the play, the engine and the music held.
     void pauseGame(bool loading) override;
@@ -120,6 +124,8 @@ private:
     float score_ = 0.0f;
     bool isGameStart_ = false;
     bool isGameOver_ = false;
+    bool resultRecorded_ = false;
+    int recordedCoins_ = 0;
     float itemGap_ = 0.0f;
     engine::RefPtr<engine::Speed> slowIconSpeed_;
 };

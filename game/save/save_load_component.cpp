@@ -29,6 +29,9 @@ void SaveLoadComponent::enqueue(engine::ValueMap snapshot) {
         writeLocked(snapshot);
         return;
     }
+    // Each snapshot holds the whole state, so a newer one makes the queued ones worthless:
+    // what the thread writes next is always the newest.
+    queue_.clear();
     queue_.push_back(std::move(snapshot));
     if (threadStarted_) return;
     try {
@@ -46,7 +49,11 @@ void SaveLoadComponent::enqueue(engine::ValueMap snapshot) {
 
 bool SaveLoadComponent::writeNow(const engine::ValueMap& snapshot) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return writeLocked(snapshot);
+    // Anything queued is older than this; should the write fail, the thread (if any) tries this one again.
+    queue_.clear();
+    if (writeLocked(snapshot)) return true;
+    if (threadStarted_ && !stopped_) queue_.push_back(snapshot);
+    return false;
 }
 
 engine::ValueMap SaveLoadComponent::load() {
@@ -112,10 +119,10 @@ void SaveLoadComponent::runSaveThread() {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopped_) return;
             if (!queue_.empty()) {
-                engine::ValueMap oldest = std::move(queue_.front());
-                queue_.erase(queue_.begin());
+                engine::ValueMap newest = std::move(queue_.back());
+                queue_.clear();
                 // A failed write is tried again on the next pass unless a newer state is waiting.
-                if (!writeLocked(oldest) && queue_.empty()) queue_.push_back(std::move(oldest));
+                if (!writeLocked(newest) && queue_.empty()) queue_.push_back(std::move(newest));
             }
         }
         if (!clock_->sleepFor(kSaveInterval)) return;

@@ -1,5 +1,6 @@
-// SaveLoadComponent: the save file's path and key, the queue of snapshots waiting to be written
-// and the save thread that writes the oldest one every 2 seconds. One mutex guards the queue and
+// SaveLoadComponent: the save file's path and key, the snapshot waiting to be written and the
+// save thread that writes it, at most one write every 2 seconds. A newer snapshot replaces the
+// one waiting, so the next write is always the newest state. One mutex guards the queue and
 // every read or write of the file.
 #pragma once
 
@@ -40,10 +41,11 @@ public:
     const std::string& getFilePath() const { return filePath_; }
     const std::string& getKeyText() const { return keyText_; }
 
-    // Appends a snapshot to the queue and starts the save thread on first use. After
-    // flushPendingSaves the thread is gone and the snapshot is written at once instead.
+    // Queues a snapshot in place of any waiting one and starts the save thread on first use.
+    // After flushPendingSaves the thread is gone and the snapshot is written at once instead.
     void enqueue(engine::ValueMap snapshot);
-    // Writes the snapshot now, on the caller's thread, waiting for a write in progress.
+    // Writes the snapshot now, on the caller's thread, waiting for a write in progress; the
+    // queued (older) snapshot is dropped. A failed write is left to the save thread to retry.
     bool writeNow(const engine::ValueMap& snapshot);
     // The saved snapshot, or an empty map when there is no file or it cannot be read. An
     // unreadable file is logged and set aside as "<file>.damaged" before the next write.
@@ -57,7 +59,7 @@ public:
     std::size_t getQueueSize() const;
     bool isSaveThreadStarted() const;
 
-    // The save thread's body: write the oldest snapshot, sleep, repeat until stopped.
+    // The save thread's body: write the waiting snapshot, sleep, repeat until stopped.
     void runSaveThread();
 
 private:

@@ -44,6 +44,8 @@ bool UserDataManager::loadDataFromDisk() { return logic::loadUserData(&data_, co
 
 void UserDataManager::saveDataToDisk() { logic::saveUserData(&data_, true, component_.get()); }
 
+void UserDataManager::saveDataToDiskNow() { logic::saveUserData(&data_, false, component_.get()); }
+
 void UserDataManager::addCoin(int n) {
     if (n <= 0) return;
     data_.coin = saturatingAdd(data_.coin, n);

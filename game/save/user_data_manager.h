@@ -32,6 +32,9 @@ public:
     bool loadDataFromDisk();
     // Queues a snapshot of the record.
     void saveDataToDisk();
+    // Writes a snapshot of the record at once (progress that must survive a kill right after),
+    // dropping the queued one it supersedes.
+    void saveDataToDiskNow();
 
     // Adds n > 0 coins (stopping at the largest int) and saves; n <= 0 does nothing.
     void addCoin(int n);

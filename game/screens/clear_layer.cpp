@@ -252,7 +252,9 @@ void ClearLayer::particleEnding() {
 }
 
 void ClearLayer::showInterstitialAd() {
-    const int count = PrivateUserDefault::getPlayCount() + 1;
+    // A count at the largest int stays there, as the coins do, rather than wrapping negative.
+    const int stored = PrivateUserDefault::getPlayCount();
+    const int count = stored < INT_MAX ? stored + 1 : stored;
     PrivateUserDefault::setPlayCount(count);
     bridge::reportFlurryWithGameCount(count);
     bridge::showInterstitialAdWithCount(count);

@@ -1,5 +1,5 @@
-// PreferenceStore: values survive a restart, a damaged file reads as empty, the file is private
-// and a failed flush leaves the old file whole.
+// PreferenceStore: values survive a restart, a damaged file gives up only its unreadable lines
+// and is kept aside, the file is private and a failed flush leaves the old file whole.
 #include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ TEST_F(PreferenceStoreTest, PendingWritesAreFlushedWhenTheStoreCloses) {
     EXPECT_EQ(PreferenceStore(path_).getIntegerForKey("late", 0), 42);
 }
 
-TEST_F(PreferenceStoreTest, EveryTruncationReadsAsEmptyAndIsLoggedOnce) {
+TEST_F(PreferenceStoreTest, EveryTruncationKeepsTheWholeLinesAndIsLoggedOnce) {
     {
         PreferenceStore store(path_);
         store.setIntegerForKey("a", 1);
@@ -89,25 +89,80 @@ TEST_F(PreferenceStoreTest, EveryTruncationReadsAsEmptyAndIsLoggedOnce) {
     }
     const std::string full = readFile();
     ASSERT_GT(full.size(), 10u);
+    const std::size_t aEnd = full.find("i a 1\n") + 6;
+    const std::size_t bEnd = full.find("s b text\n") + 9;
     for (std::size_t length = 0; length < full.size(); ++length) {
+        SCOPED_TRACE(testing::Message() << "cut at " << length);
         writeFile(full.substr(0, length));
+        fs::remove(path_ + ".damaged");
         warnings_.clear();
         PreferenceStore store(path_);
-        EXPECT_FALSE(store.hasKey("a")) << "cut at " << length;
-        EXPECT_FALSE(store.hasKey("b")) << "cut at " << length;
-        EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
-        EXPECT_EQ(warnings_.size(), 1u) << "cut at " << length;
+        // A line is trusted only whole: "i a 1" without its line end may have lost digits.
+        EXPECT_EQ(store.hasKey("a"), length >= aEnd);
+        EXPECT_EQ(store.hasKey("b"), length >= bEnd);
+        EXPECT_EQ(store.getIntegerForKey("a", -1), length >= aEnd ? 1 : -1);
+        EXPECT_EQ(store.getStringForKey("b", ""), length >= bEnd ? "text" : "");
+        // Only the closing line's own line end missing: nothing is lost.
+        const bool whole = length == full.size() - 1;
+        EXPECT_EQ(warnings_.size(), whole ? 0u : 1u);
+        store.setBoolForKey("later", true);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(fs::exists(path_ + ".damaged"), !whole);
+        EXPECT_EQ(test_support::readBytes(path_ + ".damaged"), whole ? "" : full.substr(0, length));
     }
 }
 
-TEST_F(PreferenceStoreTest, GarbageReadsAsEmptyAndIsReplacedOnFlush) {
-    writeFile(std::string("\x00\x01garbage\n", 10));
+TEST_F(PreferenceStoreTest, ADamagedLineCostsOnlyItselfAndTheOriginalIsKept) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> keys;  // read back, each an int equal to its position + 1
+        bool damaged;
+    };
+    const std::string header = "engine-preferences 1";
+    const std::vector<Case> cases = {
+        {"line ends of another editor", header + "\r\ni one 1\r\ni two 2\r\nend 2\r\n", {"one", "two"}, false},
+        {"old-style CR line ends", header + "\ri one 1\ri two 2\rend 2\r", {"one", "two"}, false},
+        {"trailing blanks", header + " \ni one 1\t\ni two 2  \ns empty  \nend 3 \n", {"one", "two"}, false},
+        {"a stray byte", header + "\ni one 1\ni b\x01d 7\ni two 2\nend 3\n", {"one", "two"}, true},
+        {"a bad value", header + "\ni one 1\ni two 2\ni three x\nend 3\n", {"one", "two"}, true},
+        {"no header", "i one 1\ni two 2\nend 2\n", {"one", "two"}, true},
+        {"a line after the end", header + "\ni one 1\nend 1\ni two 2\n", {"one", "two"}, true},
+        {"a line lost", header + "\ni one 1\ni two 2\nend 3\n", {"one", "two"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file);
+        fs::remove(path_ + ".damaged");
+        warnings_.clear();
+        {
+            PreferenceStore store(path_);
+            for (std::size_t i = 0; i < c.keys.size(); ++i) EXPECT_EQ(store.getIntegerForKey(c.keys[i], 0), int(i) + 1);
+            EXPECT_FALSE(store.hasKey("three"));
+            EXPECT_EQ(warnings_.size(), c.damaged ? 1u : 0u);
+            ASSERT_TRUE(store.flush());
+            ASSERT_TRUE(store.flush());  // a second flush keeps the first copy
+        }
+        EXPECT_EQ(fs::exists(path_ + ".damaged"), c.damaged);
+        EXPECT_EQ(test_support::readBytes(path_ + ".damaged"), c.damaged ? c.file : "");
+        // The new file holds what was read and reads whole.
+        warnings_.clear();
+        PreferenceStore reopened(path_);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) EXPECT_EQ(reopened.getIntegerForKey(c.keys[i], 0), int(i) + 1);
+        EXPECT_TRUE(warnings_.empty());
+    }
+}
+
+TEST_F(PreferenceStoreTest, GarbageReadsAsEmptyIsKeptAsideAndIsReplacedOnFlush) {
+    const std::string garbage("\x00\x01garbage\n", 10);
+    writeFile(garbage);
     PreferenceStore store(path_);
     EXPECT_FALSE(store.hasKey("garbage"));
     EXPECT_EQ(warnings_.size(), 1u);
     store.setBoolForKey("fresh", true);
     ASSERT_TRUE(store.flush());
     EXPECT_TRUE(PreferenceStore(path_).getBoolForKey("fresh", false));
+    EXPECT_EQ(test_support::readBytes(path_ + ".damaged"), garbage);
 }
 
 TEST_F(PreferenceStoreTest, FileIsPrivateToTheUser) {

@@ -78,30 +78,42 @@ TEST_F(UserDataManagerTest, FirstLaunchHasDefaultsAndTheFirstSaveIsWrittenAtOnce
     EXPECT_TRUE(warnings_.empty());
 }
 
-TEST_F(UserDataManagerTest, QueuedSnapshotsAreWrittenOldestFirstTwoSecondsApart) {
+TEST_F(UserDataManagerTest, TheNewestSnapshotIsWrittenNextAndWritesStayTwoSecondsApart) {
     auto manager = makeManager();
-    manager->addCoin(1);  // 1001
-    manager->addCoin(1);  // 1002
-    manager->addCoin(1);  // 1003
+    manager->addCoin(1);  // 1001, written at once
     ASSERT_TRUE(clock_->waitForSleeps(1));
     EXPECT_EQ(savedCoin(), "1001");
-    EXPECT_EQ(manager->getSaveLoadComponent()->getQueueSize(), 2u);
+    manager->addCoin(1);  // a burst inside the pause: 1002, 1003, 1004
+    manager->addCoin(1);
+    manager->addCoin(1);
+    EXPECT_EQ(manager->getSaveLoadComponent()->getQueueSize(), 1u);
 
     clock_->advance(1900ms);  // still inside the pause: nothing new may be written
     EXPECT_EQ(savedCoin(), "1001");
     clock_->advance(100ms);
     ASSERT_TRUE(clock_->waitForSleeps(2));
-    EXPECT_EQ(savedCoin(), "1002");
-    clock_->advance(2s);
-    ASSERT_TRUE(clock_->waitForSleeps(3));
-    EXPECT_EQ(savedCoin(), "1003");
+    EXPECT_EQ(savedCoin(), "1004");
     EXPECT_EQ(manager->getSaveLoadComponent()->getQueueSize(), 0u);
     clock_->advance(2s);
-    ASSERT_TRUE(clock_->waitForSleeps(4));
-    EXPECT_EQ(savedCoin(), "1003");
+    ASSERT_TRUE(clock_->waitForSleeps(3));
+    EXPECT_EQ(savedCoin(), "1004");
 
-    EXPECT_EQ(clock_->sleepStarts(), (std::vector<std::chrono::nanoseconds>{0s, 2s, 4s, 6s}));
+    EXPECT_EQ(clock_->sleepStarts(), (std::vector<std::chrono::nanoseconds>{0s, 2s, 4s}));
     for (auto requested : clock_->requested()) EXPECT_EQ(requested, 2'000'000'000ns);
+}
+
+TEST_F(UserDataManagerTest, AnImmediateSaveOvertakesTheQueuedOne) {
+    auto manager = makeManager();
+    manager->addCoin(1);
+    ASSERT_TRUE(clock_->waitForSleeps(1));
+    manager->addCoin(1);  // queued behind the pause
+    manager->addCoin(1);
+    manager->saveDataToDiskNow();
+    EXPECT_EQ(savedCoin(), "1003");
+    EXPECT_EQ(manager->getSaveLoadComponent()->getQueueSize(), 0u);
+    clock_->advance(2s);  // the next pass has nothing older to write over it
+    ASSERT_TRUE(clock_->waitForSleeps(2));
+    EXPECT_EQ(savedCoin(), "1003");
 }
 
 TEST_F(UserDataManagerTest, QuitWritesTheNewestQueuedSnapshot) {

@@ -276,6 +276,17 @@ TEST_F(ClearTest, EveryVisitAdvancesThePlayCountBeforeTheAdvertisingStep) {
     EXPECT_EQ(callsNamed("showOptionalAd:").back(), "showOptionalAd:6");
 }
 
+TEST_F(ClearTest, ThePlayCountStopsAtTheLargestIntInsteadOfWrapping) {
+    for (const int stored : {2147483646, 2147483647}) {
+        SCOPED_TRACE(stored);
+        PrivateUserDefault::setPlayCount(stored);
+        show(GameMode::Normal, 100, 2, false);
+        wait(SceneFlow::kResultCrossFadeSeconds + 0.1f);
+        EXPECT_EQ(PrivateUserDefault::getPlayCount(), 2147483647);
+        EXPECT_EQ(callsNamed("reportFlurryWithGameCount").back(), "reportFlurryWithGameCount:2147483647");
+    }
+}
+
 TEST_F(ClearTest, TitleButtonFadesToTheTitleOnce) {
     show(GameMode::Normal, 100, 7, true);
     frames(1);
