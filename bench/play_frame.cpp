@@ -28,6 +28,7 @@
 #include "game/play/game_scene.h"
 #include "game/play/game_world.h"
 #include "game/save/private_user_default.h"
+#include "game/stage/stage_map_file.h"
 #include "game/stage/world_constructor.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::vector<int> stagesByWeight() {
     std::vector<std::pair<std::size_t, int>> weights;
     for (int stage = 1; stage <= 50; ++stage) {
         try {
-            GameWorld* world = WorldConstructor::createWorldFromFile(GameLayer::stageMapFile(stage), stage);
+            GameWorld* world = WorldConstructor::createWorldFromFile(StageMapFile::nameFor(stage), stage);
             if (world) weights.emplace_back(weightOf(world), stage);
         } catch (const std::exception&) {
         }

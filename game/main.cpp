@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "game/app/game_application.h"
 #include "game/app/headless_session.h"
 #include "game/app/input_script.h"
+#include "game/app/map_reload_key.h"
 #include "game/app/run_report.h"
 #include "game/app/run_report_fields.h"
 #include "game/app/screenshot.h"
@@ -32,6 +34,7 @@
 #include "game/play/game_scene.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/scene_flow.h"
+#include "game/stage/stage_map_file.h"
 
 namespace {
 
@@ -53,10 +56,13 @@ std::string programName(const char* argv0) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void startStage(std::optional<int> stage) {
-    if (stage && !SceneFlow::startPlay(*stage)) {
-        ENGINE_LOG_WARN("--stage %d: no play can be started yet; staying on the title", *stage);
-    }
+// Starts the play of --stage. False only for a designer's --map that cannot be built: a bad
+// map given on purpose ends the run with its reason instead of showing the title.
+bool startStage(const CommandLineOptions& options) {
+    if (!options.stage || SceneFlow::startPlay(*options.stage)) return true;
+    if (!options.mapFile.empty()) return false;
+    ENGINE_LOG_WARN("--stage %d: no play can be started yet; staying on the title", *options.stage);
+    return true;
 }
 
 }  // namespace
@@ -102,6 +108,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!saveFolderLock) ENGINE_LOG_WARN("saves: %s; going on without the lock", lockError.c_str());
+
+    // A designer's map stands in for its stage; relative names mean the working directory.
+    if (!options.mapFile.empty()) {
+        std::error_code error;
+        const std::string map = std::filesystem::absolute(options.mapFile, error).string();
+        if (error || !std::filesystem::is_regular_file(map, error)) {
+            std::fprintf(stderr, "%s: --map: no map file at %s\n", program.c_str(), options.mapFile.c_str());
+            return 2;
+        }
+        StageMapFile::standIn(*options.stage, map);
+    }
 
     InputScript script;
     if (!options.inputFile.empty()) {
@@ -158,7 +175,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: the game could not start\n", program.c_str());
             return 1;
         }
-        startStage(options.stage);
+        if (!startStage(options)) {
+            std::fprintf(stderr, "%s: --map: %s cannot be played (the log above says why)\n", program.c_str(),
+                         options.mapFile.c_str());
+            return 1;
+        }
+        if (!options.mapFile.empty()) MapReloadKey::install(*options.stage);
         HeadlessSession session(loop, application, std::move(script),
                                 {[&host](bool watched) { host.reportVideo(watched); }});
         frames = session.run(options.frames);
@@ -170,7 +192,12 @@ int main(int argc, char** argv) {
         engine::SdlDesktopLoop::Hooks hooks;
         hooks.didFinishLaunching = [&] {
             if (!application.launch()) return false;
-            startStage(options.stage);
+            if (!startStage(options)) {
+                std::fprintf(stderr, "%s: --map: %s cannot be played (the log above says why)\n", program.c_str(),
+                             options.mapFile.c_str());
+                return false;
+            }
+            if (!options.mapFile.empty()) MapReloadKey::install(*options.stage);
             return true;
         };
         hooks.didEnterBackground = [&] { application.enterBackground(); };
@@ -179,6 +206,7 @@ int main(int argc, char** argv) {
         frames = static_cast<long long>(engine::Director::getInstance()->getTotalFrames());
     }
 
+    MapReloadKey::uninstall();
     // At exit: the picture and the report of the last frame, then everything saved.
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!options.screenshotFile.empty() && !Screenshot::write(options.screenshotFile, scene)) exitCode = exitCode ? exitCode : 1;

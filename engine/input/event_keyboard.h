@@ -1,11 +1,12 @@
-// EventKeyboard: a key pressed or released; the back key is what phones send for "go back".
+// EventKeyboard: a key pressed or released; the back key is what phones send for "go back", F5
+// the desktop's usual "load again".
 #pragma once
 
 #include "engine/input/event.h"
 
 namespace engine {
 
-enum class KeyCode { None, Back, Escape, Enter, Space, Left, Right, Up, Down, Other };
+enum class KeyCode { None, Back, Escape, Enter, Space, Left, Right, Up, Down, F5, Other };
 
 class EventKeyboard : public Event {
 public:

@@ -199,6 +199,9 @@ void SdlEventTranslator::handle(const SDL_Event& event) {
             if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
                 if (event.key.repeat) return;  // holding Escape is one back press
                 if (sink_.key) sink_.key(KeyCode::Back, pressed);
+            } else if (code == SDL_SCANCODE_F5) {
+                if (event.key.repeat) return;
+                if (sink_.key) sink_.key(KeyCode::F5, pressed);
             }
             return;
         }

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "game/stage/stage_map_file.h"
+
 namespace pelmora {
 
 namespace {
@@ -87,7 +89,7 @@ CommandLine::Result CommandLine::parse(std::span<const std::string> arguments) {
                 }
             }
         } else if (name == "--resources" || name == "--writable" || name == "--input" || name == "--screenshot" ||
-                   name == "--report") {
+                   name == "--report" || name == "--map") {
             std::string text = value();
             if (!result.ok()) break;
             if (text.empty()) {
@@ -99,9 +101,15 @@ CommandLine::Result CommandLine::parse(std::span<const std::string> arguments) {
             if (name == "--input") o.inputFile = text;
             if (name == "--screenshot") o.screenshotFile = text;
             if (name == "--report") o.reportFile = text;
+            if (name == "--map") o.mapFile = text;
         } else {
             result.error = "unknown option \"" + arguments[i] + "\" (see --help)";
         }
+    }
+    // A map without --stage plays as the stage its name carries (stage_07.tmx), else as stage 1.
+    if (result.ok() && !o.mapFile.empty() && !o.stage) {
+        const int named = StageMapFile::stageInFileName(o.mapFile);
+        o.stage = named >= 1 && named <= kStageCount ? named : 1;
     }
     return result;
 }
@@ -131,6 +139,12 @@ Options:
                      input script's last frame)
   --stage N          start a play of stage N (1 to 50) at once, as the stage
                      select does
+  --map FILE.tmx     play this map file as the stage (--stage N, else the
+                     number in a name like stage_07.tmx, else 1): it shows and
+                     scores as that stage. In a window, F5 builds the play
+                     again from the file, so a map saved in Tiled is tried at
+                     once; a map that cannot be built keeps the play running
+                     and says why on stderr
   --input FILE       play a scripted input (format below)
   --screenshot FILE  write a PNG of the last frame at exit (headless too)
   --report FILE      write a JSON report of the game's state at exit

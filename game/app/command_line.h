@@ -16,6 +16,7 @@ struct CommandLineOptions {
     bool headless = false;
     std::optional<int> frames;  // quit after this many frames
     std::optional<int> stage;   // start a play of this stage at once
+    std::string mapFile;        // play this map file as the stage (a designer's course)
     std::string inputFile;
     std::string screenshotFile;
     std::string reportFile;

@@ -1,7 +1,6 @@
 // The course of a play: building it, stepping it, steering the stick and ending the play.
 #include "game/play/game_layer.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "engine/assets/tmx_tiled_map.h"
@@ -11,6 +10,7 @@
 #include "game/play/game_scene.h"
 #include "game/play/game_world.h"
 #include "game/play/input_layer.h"
+#include "game/stage/stage_map_file.h"
 #include "game/stage/world_constructor.h"
 
 namespace pelmora {
@@ -25,12 +25,6 @@ GameLayer* GameLayer::create(int stage) {
     return layer;
 }
 
-std::string GameLayer::stageMapFile(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "data/stage_%02d.tmx", stage);
-    return name;
-}
-
 bool GameLayer::init(int stage) {
     if (!engine::Node::init()) return false;
     stage_ = stage;
@@ -42,7 +36,7 @@ bool GameLayer::init(int stage) {
     input->setTouchEnabled(true);
     input->setTouchDelegate(this);
 
-    const std::string mapFile = stageMapFile(stage);
+    const std::string mapFile = StageMapFile::nameFor(stage);
     engine::TMXTiledMap* map = engine::TMXTiledMap::create(mapFile);
     if (!map) {
         ENGINE_LOG_ERROR("play: stage map %s cannot be read", mapFile.c_str());

@@ -54,9 +54,6 @@ public:
     // The per-frame step.
     void step(float dt);
 
-    // "data/stage_%02d.tmx".
-    static std::string stageMapFile(int stage);
-
 protected:
     GameLayer() = default;
 

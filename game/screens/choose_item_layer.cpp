@@ -28,6 +28,7 @@
 #include "game/save/user_data_manager.h"
 #include "game/screens/menu_item_choose_button.h"
 #include "game/screens/menu_item_sprite_frame.h"
+#include "game/stage/stage_map_file.h"
 #include "game/stage/stage_object_helpers.h"
 
 namespace pelmora {
@@ -68,8 +69,8 @@ ChooseItemLayer* ChooseItemLayer::create(int stage, const ItemCostMap& costs) {
 }
 
 void ChooseItemLayer::readStage() {
-    char file[32];
-    std::snprintf(file, sizeof file, "data/stage_%02d.tmx", stage_);
+    const std::string name = StageMapFile::nameFor(stage_);
+    const char* file = name.c_str();
     engine::RefPtr<engine::TMXTiledMap> map(engine::TMXTiledMap::create(file));
     if (!map) {
         ENGINE_LOG_WARN("item pop-up: %s could not be read; no course picture", file);

@@ -24,6 +24,7 @@
 #include "game/play/world_bound_component.h"
 #include "game/stage/data_type_helper.h"
 #include "game/stage/stage_map_error.h"
+#include "game/stage/stage_map_file.h"
 #include "game/stage/stage_object_helpers.h"
 
 namespace pelmora {
@@ -55,12 +56,6 @@ void runLoopedAnimation(engine::Sprite* sprite, const char* pattern, int lastFra
 }
 
 }  // namespace
-
-std::string WorldConstructor::stageFileName(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "data/stage_%02d.tmx", stage);
-    return name;
-}
 
 std::string WorldConstructor::backgroundFrameName(int stage) {
     char name[32];
@@ -118,7 +113,7 @@ GameWorld* WorldConstructor::createWorldFromFile(const std::string& mapFile, int
 
 void WorldConstructor::constructWorld(GameWorld* world, const engine::TMXTiledMap* map, int stage,
                                       const std::string& mapName) {
-    const std::string fileName = mapName.empty() ? stageFileName(stage) : mapName;
+    const std::string fileName = mapName.empty() ? StageMapFile::nameFor(stage) : mapName;
     if (!world || !map) throw StageMapError(fileName, world ? "the map was not read" : "there is no world to fill");
     world_ = world;
     stage_ = stage;

@@ -74,8 +74,6 @@ public:
     void setStage(int stage) { stage_ = stage; }
     int getStage() const { return stage_; }
 
-    // "data/stage_%02d.tmx" for the stage.
-    static std::string stageFileName(int stage);
     // The background frame of a stage: "main_back_%db.png" with ((stage - 1) / 5) + 1.
     static std::string backgroundFrameName(int stage);
     // The frames of the three border layers for a stage (blue, yellow or pink).

@@ -172,6 +172,13 @@ TEST_F(Translator, EscapeIsTheBackKeyAndArrowsOrWasdSteer) {
     key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
     key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>>{{KeyCode::Back, true}, {KeyCode::Back, false}}));
+    keys.clear();
+    key(SDL_KEYDOWN, SDL_SCANCODE_F5);
+    key(SDL_KEYDOWN, SDL_SCANCODE_F5, 1);  // auto-repeat
+    key(SDL_KEYUP, SDL_SCANCODE_F5);
+    key(SDL_KEYDOWN, SDL_SCANCODE_F4);
+    EXPECT_EQ(keys, (std::vector<std::pair<KeyCode, bool>>{{KeyCode::F5, true}, {KeyCode::F5, false}}));
+    keys.clear();
 
     key(SDL_KEYDOWN, SDL_SCANCODE_W);
     key(SDL_KEYDOWN, SDL_SCANCODE_D);

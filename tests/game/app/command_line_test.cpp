@@ -63,12 +63,40 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--headless=yes"}, "--headless takes no value"},
                       BadArguments{{"--input="}, "--input needs a path"},
                       BadArguments{{"--fullscreen"}, "unknown option \"--fullscreen\""},
-                      BadArguments{{"stray"}, "unknown option \"stray\""}));
+                      BadArguments{{"stray"}, "unknown option \"stray\""},
+                      BadArguments{{"--map"}, "--map needs a value"},
+                      BadArguments{{"--map="}, "--map needs a path"},
+                      BadArguments{{"--map", "a.tmx", "--stage", "51"}, "--stage needs a stage number from 1 to 50"}));
+
+TEST(CommandLineParse, MapPlaysAsTheGivenStageElseTheNumberInItsName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> stage;
+    };
+    const Case cases[] = {
+        {{"--map", "course.tmx"}, 1},
+        {{"--map", "work/stage_07.tmx"}, 7},
+        {{"--map", "stage_07.tmx", "--stage", "20"}, 20},
+        {{"--stage", "20", "--map", "stage_07.tmx"}, 20},
+        {{"--map", "stage_77.tmx"}, 1},  // no such stage: plays as the first
+        {{"--map", "stage_00.tmx"}, 1},
+        {{"--stage", "5"}, 5},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.stage, c.stage) << (c.args.empty() ? "" : c.args.back());
+    }
+    EXPECT_EQ(parse({"--map=dir/c.tmx"}).options.mapFile, "dir/c.tmx");
+    EXPECT_TRUE(parse({"--stage", "5"}).options.mapFile.empty());
+}
 
 TEST(CommandLineHelp, DocumentsEveryOption) {
     const std::string help = CommandLine::helpText("pelmora");
     for (const char* option : {"--frame WxH", "--resources DIR", "--writable DIR", "--headless", "--frames N",
-                               "--stage N", "--input FILE", "--screenshot FILE", "--report FILE", "--help"}) {
+                               "--stage N", "--map FILE.tmx", "F5", "--input FILE", "--screenshot FILE", "--report FILE",
+                               "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (const char* event : {"tap X Y", "down X Y", "move X Y", "up X Y", "joy VX VY", "background", "foreground",

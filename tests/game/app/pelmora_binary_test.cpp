@@ -158,6 +158,39 @@ TEST_F(PelmoraBinary, ReportAndScreenshotReplaceOnlyRegularFiles) {
     EXPECT_TRUE(fs::is_symlink(path("link")));
 }
 
+TEST_F(PelmoraBinary, MapOptionPlaysTheFileAsTheGivenOrNamedStage) {
+    // The fixture course is 320 points square with its start at (80, 80); no committed stage is.
+    const std::string course = std::string(PELMORA_TEST_FIXTURES) + "/stages/minimal.tmx";
+    fs::copy_file(course, path("stage_07.tmx"));
+    struct Case {
+        std::vector<std::string> args;
+        int stage;
+    };
+    const Case cases[] = {{{"--map", course, "--stage", "12"}, 12},
+                          {{"--map", course}, 1},
+                          {{"--map", path("stage_07.tmx")}, 7},
+                          {{"--map=" + path("stage_07.tmx"), "--stage=3"}, 3}};
+    for (const Case& c : cases) {
+        std::ofstream(path("play.txt")) << "70 tap 160 240\n110 tap 160 93\n160 quit\n";
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--headless", "--input"}) args.push_back(a);
+        args.push_back(path("play.txt"));
+        args.push_back("--writable");
+        args.push_back(path("w") + std::to_string(c.stage));
+        args.push_back("--report");
+        args.push_back(path("report.json"));
+        const RunResult r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << c.args[0] << " " << c.args[1] << ": " << r.errors;
+        rapidjson::Document report;
+        report.Parse(read(path("report.json")).c_str());
+        ASSERT_TRUE(!report.HasParseError() && report.HasMember("world")) << c.args[1];
+        EXPECT_STREQ(report["scene"].GetString(), "GameScene");
+        EXPECT_EQ(report["stage"].GetInt(), c.stage) << c.args[1];
+        EXPECT_EQ(report["world"]["stick"]["x"].GetDouble(), 80.0) << c.args[1];
+        EXPECT_EQ(report["world"]["stick"]["y"].GetDouble(), 80.0) << c.args[1];
+    }
+}
+
 struct BadRun {
     std::vector<std::string> args;
     const char* script;  // written to bad.txt when not null
@@ -187,7 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadRun{{"--frames", "x"}, nullptr, 2, "--frames needs a frame count"},
                       BadRun{{"--headless"}, "1 tap 1 1\n2 jump\n", 2, "bad.txt:2: unknown event \"jump\""},
                       BadRun{{}, "1 quit\n", 2, "--input plays a script in --headless runs only"},
-                      BadRun{{"--headless", "--resources", "/nonexistent/res"}, nullptr, 1, "no resource folder"}));
+                      BadRun{{"--headless", "--resources", "/nonexistent/res"}, nullptr, 1, "no resource folder"},
+                      BadRun{{"--headless", "--map", "/nonexistent/course.tmx"}, nullptr, 2,
+                             "--map: no map file at /nonexistent/course.tmx"},
+                      BadRun{{"--headless", "--map", PELMORA_TEST_FIXTURES "/stagebuild/broken_xml.tmx"}, nullptr, 1,
+                             "broken_xml.tmx cannot be played"},
+                      BadRun{{"--headless", "--map", PELMORA_TEST_FIXTURES "/stages/missing_start.tmx"}, nullptr, 1,
+                             "start_point"}));
 
 }  // namespace
 }  // namespace pelmora

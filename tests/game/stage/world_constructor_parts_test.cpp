@@ -76,8 +76,6 @@ TEST(WorldConstructorNames, BackgroundFrameChangesEveryFiveStages) {
                                                  {6, "main_back_2b.png"},  {10, "main_back_2b.png"},
                                                  {11, "main_back_3b.png"}, {50, "main_back_10b.png"}};
     for (const auto& [stage, name] : cases) EXPECT_EQ(WorldConstructor::backgroundFrameName(stage), name) << stage;
-    EXPECT_EQ(WorldConstructor::stageFileName(7), "data/stage_07.tmx");
-    EXPECT_EQ(WorldConstructor::stageFileName(50), "data/stage_50.tmx");
 }
 
 TEST(WorldConstructorNames, BorderColourFollowsTheStage) {
