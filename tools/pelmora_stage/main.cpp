@@ -1,44 +1,91 @@
 // pelmora-stage: builds a stage map into the real game world, headless, and reports on it.
 //   pelmora-stage info FILE.tmx              the built world as JSON on stdout
 //   pelmora-stage render FILE.tmx OUT.png    the whole course drawn to a PNG
+//   pelmora-stage check FILE.tmx             the builder's refusals and the stage design checks
+//                                            (tools/stagegen/check.py), one problem a line;
+//                                            status 0 for a map that passes, 1 for a bad map,
+//                                            3 when the design checks could not be run
 // Options (before or after the command): --resources DIR (the resource root with the game's art,
 // default the build's), --stage N (the stage number that picks colours and background; default
-// from a name like stage_07.tmx, else 1), --scale S (pixels per point for render, default 1).
+// from a name like stage_07.tmx, else 1), --scale S (pixels per point for render, default 1),
+// --checker FILE (the design checker script, default stagegen/check.py beside the tool, else the
+// source tree's).
 // A map that cannot be built: one line on stderr naming the file and what is wrong, exit status 1.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
 #include "game/play/game_world.h"
 #include "game/stage/stage_map_error.h"
+#include "game/stage/stage_map_file.h"
 #include "game/stage/world_constructor.h"
 #include "tools/pelmora_stage/course_picture.h"
+#include "tools/pelmora_stage/design_checks.h"
 #include "tools/pelmora_stage/stage_info_writer.h"
 #include "tools/pelmora_stage/stage_tool_environment.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kBadMap = 1;
+constexpr int kCheckerMissing = 3;
 
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "pelmora-stage: %s\n", problem);
     std::fprintf(stderr,
                  "usage: pelmora-stage info FILE.tmx\n"
                  "       pelmora-stage render FILE.tmx OUT.png\n"
-                 "options: --resources DIR  --stage N  --scale PIXELS_PER_POINT\n");
+                 "       pelmora-stage check FILE.tmx\n"
+                 "options: --resources DIR  --stage N  --scale PIXELS_PER_POINT  --checker CHECK.py\n");
     return kUsageError;
 }
 
 int stageFromName(const std::string& file) {
-    static const std::regex pattern("stage_0*([0-9]+)\\.tmx$");
-    std::smatch match;
-    const std::string name = std::filesystem::path(file).filename().string();
-    if (std::regex_search(name, match, pattern)) return std::atoi(match[1].str().c_str());
-    return 1;
+    const int stage = pelmora::StageMapFile::stageInFileName(file);
+    return stage > 0 ? stage : 1;
+}
+
+// The folder holding the running executable ("." when it cannot be told).
+std::string executableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    return std::filesystem::path(std::string(path, static_cast<size_t>(n))).parent_path().string();
+}
+
+// Every problem on stdout, then one closing line; the builder's refusal comes first.
+// Stage 0: the map says no stage and none was given. An empty `checker` is looked for.
+int check(const std::string& mapFile, int stage, const std::string& builderProblem, std::string checker) {
+    std::vector<std::string> problems;
+    if (!builderProblem.empty()) problems.push_back(mapFile + ": " + builderProblem);
+    if (checker.empty()) checker = pelmora_stage::DesignChecks::findChecker(executableDirectory());
+    pelmora_stage::DesignCheckResult design;
+    std::error_code ignored;
+    if (checker.empty() || !std::filesystem::is_regular_file(checker, ignored)) {
+        design.whyNotRun = "the checker " + (checker.empty() ? std::string("tools/stagegen/check.py") : checker) +
+                           " is not there";
+    } else {
+        design = pelmora_stage::DesignChecks::run(checker, mapFile, stage);
+    }
+    problems.insert(problems.end(), design.problems.begin(), design.problems.end());
+    for (const std::string& line : problems) std::printf("%s\n", line.c_str());
+    if (!design.ran) {
+        std::printf("%s: the design checks could not be run: %s\n", mapFile.c_str(), design.whyNotRun.c_str());
+        return builderProblem.empty() ? kCheckerMissing : kBadMap;
+    }
+    const std::string as = stage > 0 ? " as stage " + std::to_string(stage) : " as a map of no stage";
+    if (problems.empty()) {
+        std::printf("%s: passes the stage checks%s\n", mapFile.c_str(), as.c_str());
+        return 0;
+    }
+    std::printf("%s: %zu problem%s%s\n", mapFile.c_str(), problems.size(), problems.size() == 1 ? "" : "s", as.c_str());
+    return kBadMap;
 }
 
 }  // namespace
@@ -48,6 +95,7 @@ int main(int argc, char** argv) {
     std::string resources = PELMORA_RESOURCE_DIR;
     int stage = 0;
     float scale = 1.0f;
+    std::string checker;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -61,6 +109,9 @@ int main(int argc, char** argv) {
             if (!hasValue) return usage("--stage needs a number");
             stage = std::atoi(argv[++i]);
             if (stage <= 0) return usage("--stage needs a number from 1");
+        } else if (arg == "--checker") {
+            if (!hasValue) return usage("--checker needs a file");
+            checker = argv[++i];
         } else if (arg == "--scale") {
             if (!hasValue) return usage("--scale needs a number");
             scale = std::strtof(argv[++i], nullptr);
@@ -75,9 +126,14 @@ int main(int argc, char** argv) {
     const std::string& command = words[0];
     if (command == "info" && words.size() != 2) return usage("info takes one map file");
     if (command == "render" && words.size() != 3) return usage("render takes a map file and a PNG file");
-    if (command != "info" && command != "render") return usage(("unknown command " + command).c_str());
+    if (command == "check" && words.size() != 2) return usage("check takes one map file");
+    if (command != "info" && command != "render" && command != "check") {
+        return usage(("unknown command " + command).c_str());
+    }
 
     const std::string& mapFile = words[1];
+    // The stage the checks hold the map to: as given, else as its name says (0: none).
+    const int namedStage = stage > 0 ? stage : pelmora::StageMapFile::stageInFileName(mapFile);
     if (stage == 0) stage = stageFromName(mapFile);
 
     pelmora_stage::StageToolEnvironment environment;
@@ -88,14 +144,18 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     const std::string path = std::filesystem::absolute(mapFile, ignored).string();
     engine::RefPtr<pelmora::GameWorld> world;
+    std::string refusal;
     try {
         world = pelmora::WorldConstructor::createWorldFromFile(path, stage);
     } catch (const pelmora::StageMapError& error) {
-        std::fprintf(stderr, "pelmora-stage: %s: %s\n", mapFile.c_str(), error.getProblem().c_str());
-        return 1;
+        refusal = error.getProblem();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "pelmora-stage: %s: %s\n", mapFile.c_str(), error.what());
-        return 1;
+        refusal = error.what();
+    }
+    if (command == "check") return check(mapFile, namedStage, refusal, checker);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "pelmora-stage: %s: %s\n", mapFile.c_str(), refusal.c_str());
+        return kBadMap;
     }
 
     if (command == "info") {
@@ -103,5 +163,5 @@ int main(int argc, char** argv) {
         std::fwrite(json.data(), 1, json.size(), stdout);
         return 0;
     }
-    return pelmora_stage::CoursePicture::render(world.get(), scale, words[2]) ? 0 : 1;
+    return pelmora_stage::CoursePicture::render(world.get(), scale, words[2]) ? 0 : kBadMap;
 }

@@ -1,5 +1,5 @@
 // The stage designers' tool run as a program: the JSON report of a built map, the course picture,
-// and the one-line refusal of a map that cannot be built.
+// the one-line refusal of a map that cannot be built, and the stage checks of one map.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -143,8 +144,66 @@ TEST(PelmoraStageTool, AMapThatCannotBeBuiltGetsOneLineAndStatusOne) {
     }
 }
 
+TEST(PelmoraStageTool, CheckNamesEveryProblemOfABadMapAndFailsIt) {
+    struct Case {
+        std::string arguments;
+        std::string firstLine;      // the builder's refusal comes first
+        std::vector<std::string> problems;
+        std::string closing;
+    };
+    const std::string minimal = fixture("minimal.tmx");
+    const Case cases[] = {
+        {quote(minimal), "",
+         {"the goal marker is 32.0 points from a border", "holding the stick one way",
+          "points above the map's bottom edge"},
+         minimal + ": 4 problems as a map of no stage"},
+        // As an early stage the fixture also breaks the rules of its place in the fifty.
+        {quote(minimal) + " --stage 3", "",
+         {"stages 1-5 keep corridors at least 150 wide", "holding the stick one way"},
+         minimal + ": 6 problems as stage 3"},
+        {quote(fixture("missing_start.tmx")), fixture("missing_start.tmx") + ": no object named \"start_point\"",
+         {}, ""},
+        {quote(fixture("no_such_map.tmx")), fixture("no_such_map.tmx") + ": the file is not there", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool("check " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.out << run.err;
+        if (!c.firstLine.empty()) {
+            EXPECT_EQ(run.out.rfind(c.firstLine, 0), 0u) << run.out;
+        }
+        for (const std::string& problem : c.problems) {
+            EXPECT_NE(run.out.find(problem), std::string::npos) << c.arguments << " lacks " << problem << "\n" << run.out;
+        }
+        if (!c.closing.empty()) {
+            EXPECT_NE(run.out.find(c.closing + "\n"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(run.out.find(" passed, "), std::string::npos) << "the checker's own count came through";
+    }
+}
+
+TEST(PelmoraStageTool, CheckPassesACommittedStage) {
+    const std::string map = std::string(PELMORA_SOURCE_DIR) + "/content/data/stage_01.tmx";
+    const ToolRun run = runTool("check " + quote(map));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, map + ": passes the stage checks as stage 1\n");
+}
+
+TEST(PelmoraStageTool, CheckWithoutItsCheckerIsNoPass) {
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / ("pelmora_stage_crashing_check_" + std::to_string(::getpid()) + ".py");
+    std::ofstream(script) << "raise SystemExit('the checker broke')\n";
+    const std::string map = std::string(PELMORA_SOURCE_DIR) + "/content/data/stage_01.tmx";
+    for (const std::string& checker : {script.string(), std::string("/nonexistent/check.py")}) {
+        const ToolRun run = runTool("check " + quote(map) + " --checker " + quote(checker));
+        EXPECT_EQ(run.status, 3) << checker << "\n" << run.out;
+        EXPECT_NE(run.out.find("the design checks could not be run"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("passes"), std::string::npos) << run.out;
+    }
+    std::filesystem::remove(script);
+}
+
 TEST(PelmoraStageTool, AWrongCommandLineGetsTheUsage) {
-    for (const char* arguments : {"", "show x.tmx", "render x.tmx", "info --stage"}) {
+    for (const char* arguments : {"", "show x.tmx", "render x.tmx", "info --stage", "check", "check a.tmx b.tmx"}) {
         const ToolRun run = runTool(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.err.find("usage: pelmora-stage"), std::string::npos) << arguments;
