@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 #include "game/stage/stage_map_file.h"
@@ -132,6 +133,39 @@ DesignCheckResult DesignChecks::run(const std::string& checker, const std::strin
     }
     result.ran = true;
     return result;
+}
+
+DesignChecks::Facts DesignChecks::measure(const std::string& checker, const std::vector<std::string>& mapFiles,
+                                          int jobs, std::string& why) {
+    Facts facts;
+    std::string output;
+    std::vector<std::string> argv{"python3", checker, "--facts", "--jobs", std::to_string(std::max(1, jobs))};
+    argv.insert(argv.end(), mapFiles.begin(), mapFiles.end());
+    // The checker fails a bad map, yet still measures it: the facts count.
+    if (runCapturing(argv, output, why) < 0) return facts;
+    size_t begin = 0;
+    while (begin < output.size()) {
+        size_t end = output.find('\n', begin);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(begin, end - begin);
+        begin = end + 1;
+        // "stage_12.tmx: bottleneck=154.2 fastest=13.6 ..."
+        const size_t colon = line.find(".tmx: ");
+        if (colon == std::string::npos || line.find('/') < colon) continue;
+        std::map<std::string, std::string>& values = facts[line.substr(0, colon + 4)];
+        std::string rest = line.substr(colon + 6);
+        size_t at = 0;
+        while (at < rest.size()) {
+            size_t space = rest.find(' ', at);
+            if (space == std::string::npos) space = rest.size();
+            const std::string word = rest.substr(at, space - at);
+            const size_t eq = word.find('=');
+            if (eq != std::string::npos) values[word.substr(0, eq)] = word.substr(eq + 1);
+            at = space + 1;
+        }
+    }
+    if (facts.empty()) why = checker + " measured none of the maps";
+    return facts;
 }
 
 }  // namespace pelmora_stage

@@ -2,6 +2,7 @@
 // place they are written), and this runs that checker on the file and hands back its findings.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     // Stage 0: the map is checked as no stage in particular (the rules of every map, not those of
     // a stage's place in the fifty).
     static DesignCheckResult run(const std::string& checker, const std::string& mapFile, int stage);
+
+    // What the checker measures on each of `mapFiles` (its --facts lines: route, bottleneck ...),
+    // by file name without the folder. Empty, with the reason in `why`, when it could not be run.
+    using Facts = std::map<std::string, std::map<std::string, std::string>>;
+    static Facts measure(const std::string& checker, const std::vector<std::string>& mapFiles, int jobs,
+                         std::string& why);
 };
 
 }  // namespace pelmora_stage
