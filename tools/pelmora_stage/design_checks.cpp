@@ -73,6 +73,19 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
+// The lines of the checker's output, without their line feeds.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string DesignChecks::findChecker(const std::string& beside) {
@@ -108,12 +121,7 @@ DesignCheckResult DesignChecks::run(const std::string& checker, const std::strin
 
     // One problem a line; the checker's closing count is ours to say.
     bool counted = false;
-    size_t begin = 0;
-    while (begin < output.size()) {
-        size_t end = output.find('\n', begin);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(begin, end - begin);
-        begin = end + 1;
+    for (const std::string& line : linesOf(output)) {
         if (line.empty()) continue;
         if (line.find(" passed, ") != std::string::npos && line.find(" failed") != std::string::npos &&
             line.find(": ") == std::string::npos) {
@@ -143,12 +151,7 @@ DesignChecks::Facts DesignChecks::measure(const std::string& checker, const std:
     argv.insert(argv.end(), mapFiles.begin(), mapFiles.end());
     // The checker fails a bad map, yet still measures it: the facts count.
     if (runCapturing(argv, output, why) < 0) return facts;
-    size_t begin = 0;
-    while (begin < output.size()) {
-        size_t end = output.find('\n', begin);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(begin, end - begin);
-        begin = end + 1;
+    for (const std::string& line : linesOf(output)) {
         // "stage_12.tmx: bottleneck=154.2 fastest=13.6 ..."
         const size_t colon = line.find(".tmx: ");
         if (colon == std::string::npos || line.find('/') < colon) continue;

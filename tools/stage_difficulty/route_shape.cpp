@@ -3,18 +3,11 @@
 
 #include <cmath>
 
+#include "tools/track_search/segment_distance.h"
+
 namespace stage_difficulty {
 
 namespace {
-
-float distanceToSegment(const engine::Vec2& p, const engine::Vec2& a, const engine::Vec2& b) {
-    const engine::Vec2 ab = b - a;
-    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    float t = lengthSquared > 0.0f ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared : 0.0f;
-    t = std::fmax(0.0f, std::fmin(1.0f, t));
-    const engine::Vec2 d = p - (a + ab * t);
-    return std::sqrt(d.x * d.x + d.y * d.y);
-}
 
 // Ramer-Douglas-Peucker, without recursion: the corners kept are more than `tolerance` off the line.
 std::vector<engine::Vec2> simplify(const std::vector<engine::Vec2>& path, float tolerance) {
@@ -28,7 +21,7 @@ std::vector<engine::Vec2> simplify(const std::vector<engine::Vec2>& path, float 
         float worst = 0.0f;
         size_t at = first;
         for (size_t i = first + 1; i < last; ++i) {
-            const float d = distanceToSegment(path[i], path[first], path[last]);
+            const float d = track_search::segmentDistance(path[i], path[first], path[last]);
             if (d > worst) {
                 worst = d;
                 at = i;

@@ -1,15 +1,14 @@
 // Measuring one stage in a process of its own (the game's singletons are per process).
 #include "tools/stage_difficulty/stage_measure.h"
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <cstdio>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "game/play/player_sprite.h"
 #include "tools/stage_difficulty/perturbed_tracks.h"
 #include "tools/stage_difficulty/track_replay.h"
+#include "tools/track_search/forked_copy.h"
 
 namespace stage_difficulty {
 
@@ -56,31 +56,11 @@ std::string obstacleKinds(pelmora::GameWorld* world) {
     return kinds.empty() ? "-" : kinds;
 }
 
-// Runs `play` in a copy of this process; its one-byte answer, or false when the copy died.
+// Runs `play` in a copy of this process; its answer, or false when the copy died.
 bool inCopy(const std::function<bool()>& play) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(fds[0]);
-        const char answer = play() ? 1 : 0;
-        (void)!::write(fds[1], &answer, 1);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        return false;
-    }
-    char answer = 0;
-    ssize_t n;
-    while ((n = ::read(fds[0], &answer, 1)) < 0 && errno == EINTR) {
-    }
-    ::close(fds[0]);
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    return n == 1 && answer == 1;
+    const std::optional<track_search::ForkedCopy> copy =
+        track_search::startCopy([&] { return std::string(play() ? "1" : "0"); });
+    return copy && track_search::finishCopy(*copy) == "1";
 }
 
 }  // namespace
@@ -172,69 +152,37 @@ StageMeasure measureStage(const std::string& resources, const std::string& track
     return measure;
 }
 
-namespace {
-
-struct Worker {
-    pid_t pid;
-    int fd;
-    int stage;
-};
-
-}  // namespace
-
 std::map<int, StageMeasure> measureStages(const std::vector<int>& stages, int jobs, int versions,
                                           const std::string& resources, const std::string& tracks) {
     std::map<int, StageMeasure> measures;
-    std::vector<Worker> running;
-    auto collect = [&](const Worker& worker) {
-        std::string text;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
-            if (n > 0) {
-                text.append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                break;
-            }
-        }
-        ::close(worker.fd);
-        int status = 0;
-        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    std::vector<std::pair<track_search::ForkedCopy, int>> running;
+    auto collect = [&](const track_search::ForkedCopy& copy, int stage) {
         StageMeasure measure;
-        if (!StageMeasure::deserialize(text, measure) || measure.stage != worker.stage) {
+        if (!StageMeasure::deserialize(track_search::finishCopy(copy), measure) || measure.stage != stage) {
             measure = StageMeasure{};
-            measure.stage = worker.stage;
+            measure.stage = stage;
             measure.error = "the measuring process ended without a measure";
         }
-        measures[worker.stage] = measure;
+        measures[stage] = measure;
     };
     for (int stage : stages) {
-        if (static_cast<int>(running.size()) >= jobs) {
-            collect(running.front());
+        if (static_cast<int>(running.size()) >= std::max(1, jobs)) {
+            collect(running.front().first, running.front().second);
             running.erase(running.begin());
         }
-        int fds[2];
-        if (::pipe(fds) != 0) break;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(fds[0]);
+        const std::optional<track_search::ForkedCopy> copy = track_search::startCopy([&] {
             char name[32];
             std::snprintf(name, sizeof name, "/stage_%02d.input", stage);
-            const std::string line =
-                measureStage(resources, tracks + name, stage, versions).serialize();
-            (void)!::write(fds[1], line.data(), line.size());
-            ::_exit(0);
+            return measureStage(resources, tracks + name, stage, versions).serialize();
+        });
+        if (!copy) {
+            measures[stage].stage = stage;
+            measures[stage].error = "no process to measure it in";
+            continue;
         }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            break;
-        }
-        running.push_back({pid, fds[0], stage});
+        running.emplace_back(*copy, stage);
     }
-    for (const Worker& worker : running) collect(worker);
+    for (const auto& [copy, stage] : running) collect(copy, stage);
     return measures;
 }
 

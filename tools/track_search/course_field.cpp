@@ -5,18 +5,11 @@
 #include <cmath>
 #include <queue>
 
+#include "tools/track_search/segment_distance.h"
+
 namespace track_search {
 
 namespace {
-
-float segmentDistance(const engine::Vec2& p, const engine::Vec2& a, const engine::Vec2& b) {
-    const engine::Vec2 d = b - a;
-    const float lengthSq = d.x * d.x + d.y * d.y;
-    float t = lengthSq > 0.0f ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSq : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const engine::Vec2 q(a.x + d.x * t - p.x, a.y + d.y * t - p.y);
-    return std::sqrt(q.x * q.x + q.y * q.y);
-}
 
 bool inside(const engine::Vec2& p, const std::vector<engine::Vec2>& polygon) {
     bool in = false;

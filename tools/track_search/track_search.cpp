@@ -2,20 +2,19 @@
 #include "tools/track_search/track_search.h"
 
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "game/play/game_world.h"
 #include "game/play/player_sprite.h"
+#include "tools/track_search/forked_copy.h"
 
 namespace track_search {
 
@@ -23,34 +22,6 @@ namespace {
 
 constexpr std::size_t kVisitedSlots = std::size_t{1} << 22;
 constexpr float kVisitedCell = 6.0f;
-
-// Everything read from a child's pipe until it closes.
-std::string readAll(int fd) {
-    std::string data;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            data.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    return data;
-}
-
-void writeAll(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n <= 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -163,19 +134,9 @@ bool TrackSearch::finish(std::vector<TrackLine>& lines, std::string& out) {
 
 std::vector<std::pair<TrackSearch::Trial, std::size_t>> TrackSearch::tryAll(const std::vector<std::size_t>& which) {
     // Every candidate is played in a copy of this process at once.
-    struct Child {
-        pid_t pid;
-        int fd;
-        std::size_t candidate;
-    };
-    std::vector<Child> children;
+    std::vector<std::pair<ForkedCopy, std::size_t>> children;
     for (std::size_t c : which) {
-        int fds[2];
-        if (::pipe(fds) != 0) continue;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(fds[0]);
+        std::optional<ForkedCopy> copy = startCopy([&] {
             std::vector<TrackLine> scratch;
             Trial trial = playChunk(candidates_[c], scratch);
             if (trial.alive && !trial.goal && options_.lookaheadFrames > 0) {
@@ -192,25 +153,17 @@ std::vector<std::pair<TrackSearch::Trial, std::size_t>> TrackSearch::tryAll(cons
                     driver_.runFrame({});
                 }
             }
-            writeAll(fds[1], &trial, sizeof trial);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            continue;
-        }
-        children.push_back({pid, fds[0], c});
+            return std::string(reinterpret_cast<const char*>(&trial), sizeof trial);
+        });
+        if (copy) children.emplace_back(*copy, c);
     }
     std::vector<std::pair<Trial, std::size_t>> trials;
-    for (const Child& child : children) {
-        const std::string data = readAll(child.fd);
-        ::close(child.fd);
-        ::waitpid(child.pid, nullptr, 0);
+    for (const auto& [copy, candidate] : children) {
+        const std::string data = finishCopy(copy);
         if (data.size() != sizeof(Trial)) continue;
         Trial trial;
         std::memcpy(&trial, data.data(), sizeof trial);
-        if (trial.alive) trials.emplace_back(trial, child.candidate);
+        if (trial.alive) trials.emplace_back(trial, candidate);
     }
     std::stable_sort(trials.begin(), trials.end(),
                      [](const auto& a, const auto& b) { return a.first.score < b.first.score; });
@@ -270,12 +223,7 @@ bool TrackSearch::expand(std::vector<TrackLine>& lines, float best, int stall, s
             const int nextStall = trial.toGoal < best - 4.0f ? 0 : stall + 1;
             if (!trial.goal && nextStall > options_.stallChunks) continue;
             ++tried;
-            int fds[2];
-            if (::pipe(fds) != 0) return false;
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                ::close(fds[0]);
+            std::optional<ForkedCopy> copy = startCopy([&] {
                 const Trial again = playChunk(candidates_[candidate], lines);
                 std::string found;
                 bool ok = false;
@@ -294,17 +242,10 @@ bool TrackSearch::expand(std::vector<TrackLine>& lines, float best, int stall, s
                     }
                     ok = expand(lines, nextBest, nextStall, found);
                 }
-                if (ok) writeAll(fds[1], found.data(), found.size());
-                ::_exit(0);
-            }
-            ::close(fds[1]);
-            if (pid < 0) {
-                ::close(fds[0]);
-                return false;
-            }
-            std::string found = readAll(fds[0]);
-            ::close(fds[0]);
-            ::waitpid(pid, nullptr, 0);
+                return ok ? found : std::string();
+            });
+            if (!copy) return false;
+            std::string found = finishCopy(*copy);
             if (!found.empty()) {
                 out = std::move(found);
                 shared_->done.store(true);

@@ -49,17 +49,23 @@ protected:
         return runUntil([&] { return scene() != nullptr && scene() != other && world() != nullptr; }, maxFrames);
     }
 
+    // The game running, the fixture course standing in for the stage, the key listening and the
+    // stage's play on the screen.
+    void startDesignerPlay() {
+        launch();
+        saveMap(128);
+        StageMapFile::standIn(kStage, mapPath.string());
+        MapReloadKey::install(kStage);
+        ASSERT_TRUE(SceneFlow::startPlay(kStage));
+        ASSERT_TRUE(playShown(nullptr));
+    }
+
     const fs::path mapPath = processFolder() / "designer_course.tmx";
     static constexpr int kStage = 9;
 };
 
 TEST_F(MapReload, TheKeyRebuildsThePlayFromTheSavedFile) {
-    launch();
-    saveMap(128);
-    StageMapFile::standIn(kStage, mapPath.string());
-    MapReloadKey::install(kStage);
-    ASSERT_TRUE(SceneFlow::startPlay(kStage));
-    ASSERT_TRUE(playShown(nullptr));
+    ASSERT_NO_FATAL_FAILURE(startDesignerPlay());
     GameScene* first = scene();
     EXPECT_EQ(layer()->getStage(), kStage);
     // The fixture's start: 64 pixels square at (128, 448) on a 640-pixel map, two pixels a point.
@@ -73,12 +79,7 @@ TEST_F(MapReload, TheKeyRebuildsThePlayFromTheSavedFile) {
 }
 
 TEST_F(MapReload, ABrokenSaveKeepsTheRunningPlay) {
-    launch();
-    saveMap(128);
-    StageMapFile::standIn(kStage, mapPath.string());
-    MapReloadKey::install(kStage);
-    ASSERT_TRUE(SceneFlow::startPlay(kStage));
-    ASSERT_TRUE(playShown(nullptr));
+    ASSERT_NO_FATAL_FAILURE(startDesignerPlay());
     GameScene* first = scene();
 
     std::ofstream(mapPath, std::ios::trunc) << "<map version=\"1.8\"><objectgroup name=\"main_shape\">";
@@ -92,12 +93,7 @@ TEST_F(MapReload, ABrokenSaveKeepsTheRunningPlay) {
 }
 
 TEST_F(MapReload, NoReloadWithoutTheKeyInstalled) {
-    launch();
-    saveMap(128);
-    StageMapFile::standIn(kStage, mapPath.string());
-    MapReloadKey::install(kStage);
-    ASSERT_TRUE(SceneFlow::startPlay(kStage));
-    ASSERT_TRUE(playShown(nullptr));
+    ASSERT_NO_FATAL_FAILURE(startDesignerPlay());
     MapReloadKey::uninstall();
     EXPECT_FALSE(MapReloadKey::isInstalled());
     GameScene* first = scene();
