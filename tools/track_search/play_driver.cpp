@@ -74,7 +74,8 @@ PlayDriver::PlayDriver() = default;
 
 PlayDriver::~PlayDriver() = default;
 
-bool PlayDriver::open(const std::string& resources, const std::string& writable, int stage, std::string& error) {
+bool PlayDriver::open(const std::string& resources, const std::string& writable, int stage, std::string& error,
+                      engine::Size framePixels) {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resources);
@@ -95,7 +96,7 @@ bool PlayDriver::open(const std::string& resources, const std::string& writable,
     pelmora::RunReportFields::registerSavedState(stage);
 
     application_ = std::make_unique<pelmora::GameApplication>();
-    loop_ = std::make_unique<engine::HeadlessLoop>(engine::Size(640.0f, 960.0f));
+    loop_ = std::make_unique<engine::HeadlessLoop>(framePixels);
     if (!loop_->launch(*application_)) {
         error = "the game could not start";
         return false;

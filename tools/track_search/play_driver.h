@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/size.h"
 #include "engine/math/vec2.h"
 
 namespace engine {
@@ -45,9 +46,11 @@ public:
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
 
-    // Launches the game on `resources` with a fresh `writable` folder and starts a play of `stage`.
-    // False, with the reason in `error`, when the game or the play cannot start.
-    bool open(const std::string& resources, const std::string& writable, int stage, std::string& error);
+    // Launches the game on `resources` with a fresh `writable` folder on a device frame of
+    // `framePixels` and starts a play of `stage`. False, with the reason in `error`, when the game
+    // or the play cannot start.
+    bool open(const std::string& resources, const std::string& writable, int stage, std::string& error,
+              engine::Size framePixels = engine::Size(640.0f, 960.0f));
 
     // Taps through the help hint and the item pop-up's play button (buying nothing) until the
     // world plays; the taps go into `lines`. False when the world never starts.
