@@ -13,7 +13,7 @@ LSAN_SUPPRESSIONS = suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.t
 # much quicker to compile and link than full debug information).
 SANITIZED_BUILD = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DPELMORA_BENCH=OFF
 
-.PHONY: deps configure build play test test-asan test-tsan fuzz clean
+.PHONY: deps configure build play test test-asan test-tsan fuzz package test-package clean
 
 deps:
 	@scripts/install-deps
@@ -54,6 +54,17 @@ fuzz: deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_FUZZ=ON -DPELMORA_BENCH=OFF $(CMAKE_ARGS)
 	LSAN_OPTIONS=$(LSAN_SUPPRESSIONS) cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pelmora_fuzzers
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+# The Debian package of the desktop game ($(BUILD)/pelmora_VERSION_ARCH.deb), and its check: unpacked
+# into a fresh root, validated, run, and given to lintian (scripts/check-package).
+package: build
+	@scripts/install-deps package
+	rm -f $(BUILD)/pelmora_*.deb
+	cmake --build $(BUILD) --target package
+
+test-package: package
+	@scripts/install-deps package-check
+	scripts/check-package $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,5 @@
 // Desktop entry point of Pelmora: the command line, the host side of the desktop, then the game in a
 // window or headless, and at exit the screenshot, the report and the pending saves.
-#include <unistd.h>
-
-#include <climits>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
@@ -26,6 +23,7 @@
 #include "game/app/headless_session.h"
 #include "game/app/input_script.h"
 #include "game/app/map_reload_key.h"
+#include "game/app/resource_location.h"
 #include "game/app/run_report.h"
 #include "game/app/run_report_fields.h"
 #include "game/app/screenshot.h"
@@ -39,16 +37,6 @@
 namespace {
 
 using namespace pelmora;
-
-// The folder holding the running executable ("." when it cannot be told).
-std::string executableDirectory() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string text(path, static_cast<size_t>(n));
-    const size_t slash = text.rfind('/');
-    return slash == std::string::npos ? "." : text.substr(0, slash);
-}
 
 std::string programName(const char* argv0) {
     std::string name = argv0 ? argv0 : "pelmora";
@@ -82,9 +70,20 @@ int main(int argc, char** argv) {
 
     // Files: the resource root and the writable directory.
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string resources =
-        options.resourceDir.empty() ? executableDirectory() + "/resources" : options.resourceDir;
-    if (!engine::FileUtils::isDirectoryExist(resources)) {
+    std::string resources = options.resourceDir;
+    if (resources.empty()) {
+        const std::string executableDir = ResourceLocation::executableDirectory();
+        if (std::optional<std::string> found = ResourceLocation::find(executableDir)) {
+            resources = *found;
+        } else {
+            std::string looked;
+            for (const std::string& place : ResourceLocation::candidates(executableDir)) {
+                looked += (looked.empty() ? "" : " or ") + place;
+            }
+            std::fprintf(stderr, "%s: no resource folder at %s (see --resources)\n", program.c_str(), looked.c_str());
+            return 1;
+        }
+    } else if (!engine::FileUtils::isDirectoryExist(resources)) {
         std::fprintf(stderr, "%s: no resource folder at %s (see --resources)\n", program.c_str(), resources.c_str());
         return 1;
     }

@@ -128,8 +128,8 @@ Pelmora: steer the spinning stick from the start past the checkpoints to the goa
 Options:
   --frame WxH        device frame in pixels (default 640x960); the game lays out
                      a 320-point-wide portrait view on it
-  --resources DIR    the game's resource folder (default: "resources" beside the
-                     executable)
+  --resources DIR    the game's resource folder (default: ../share/games/pelmora
+                     from the executable's folder, else "resources" beside it)
   --writable DIR     where preferences, the save file, analytics.jsonl and
                      host.json are kept (default: $XDG_DATA_HOME/pelmora, else
                      ~/.local/share/pelmora)

@@ -11,7 +11,7 @@ namespace pelmora {
 struct CommandLineOptions {
     int frameWidth = 640;  // device frame in pixels
     int frameHeight = 960;
-    std::string resourceDir;  // empty: the "resources" folder beside the executable
+    std::string resourceDir;  // empty: found relative to the executable (ResourceLocation)
     std::string writableDir;  // empty: the user's data folder for the game
     bool headless = false;
     std::optional<int> frames;  // quit after this many frames

@@ -5,10 +5,12 @@
 //   assetgen --contact-sheet OUT.png [TEXT] draw every frame (or those whose name holds TEXT)
 //   assetgen --preview OUT.png              mock screens made of the frames, for reviewing the look
 //   assetgen --list                         print every file and frame name
+//   assetgen --icons DIR                    the desktop icons, as an icon theme's hicolor folder
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/desktop_icon.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/manifest.h"
 #include "tools/assetgen/preview.h"
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
     using namespace assetgen;
     std::vector<std::string> args(argv + 1, argv + argc);
     GenerateOptions options;
-    std::string contactSheet, filter, preview;
+    std::string contactSheet, filter, preview, icons;
     bool list = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) filter = args[++i];
         } else if (a == "--preview" && hasValue) {
             preview = args[++i];
+        } else if (a == "--icons" && hasValue) {
+            icons = args[++i];
         } else if (a == "--list") {
             list = true;
         } else {
@@ -57,6 +61,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!icons.empty()) {
+        std::string error;
+        if (!writeDesktopIcons(icons, "pelmora", error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!options.root.empty()) {
         std::vector<std::string> errors;
         if (!generateAll(m, options, errors)) {
@@ -64,8 +75,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (options.root.empty() && contactSheet.empty() && preview.empty() && !list) {
-        std::fprintf(stderr, "usage: assetgen --out DIR --ttf FONT.ttf | --contact-sheet OUT.png [TEXT] | --list\n");
+    if (options.root.empty() && contactSheet.empty() && preview.empty() && icons.empty() && !list) {
+        std::fprintf(stderr,
+                     "usage: assetgen --out DIR --ttf FONT.ttf | --contact-sheet OUT.png [TEXT] | --preview OUT.png |"
+                     " --icons DIR | --list\n");
         return 2;
     }
     return 0;

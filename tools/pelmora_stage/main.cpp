@@ -6,14 +6,11 @@
 //                                            status 0 for a map that passes, 1 for a bad map,
 //                                            3 when the design checks could not be run
 // Options (before or after the command): --resources DIR (the resource root with the game's art,
-// default the build's), --stage N (the stage number that picks colours and background; default
+// default the installed game's, else the build's), --stage N (the stage number that picks colours and background; default
 // from a name like stage_07.tmx, else 1), --scale S (pixels per point for render, default 1),
 // --checker FILE (the design checker script, default stagegen/check.py beside the tool, else the
 // source tree's).
 // A map that cannot be built: one line on stderr naming the file and what is wrong, exit status 1.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
+#include "game/app/resource_location.h"
 #include "game/play/game_world.h"
 #include "game/stage/stage_map_error.h"
 #include "game/stage/stage_map_file.h"
@@ -36,14 +34,36 @@ constexpr int kUsageError = 2;
 constexpr int kBadMap = 1;
 constexpr int kCheckerMissing = 3;
 
+const char kUsage[] =
+    "usage: pelmora-stage info FILE.tmx\n"
+    "       pelmora-stage render FILE.tmx OUT.png\n"
+    "       pelmora-stage check FILE.tmx\n"
+    "options: --resources DIR  --stage N  --scale PIXELS_PER_POINT  --checker CHECK.py\n";
+
 int usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "pelmora-stage: %s\n", problem);
-    std::fprintf(stderr,
-                 "usage: pelmora-stage info FILE.tmx\n"
-                 "       pelmora-stage render FILE.tmx OUT.png\n"
-                 "       pelmora-stage check FILE.tmx\n"
-                 "options: --resources DIR  --stage N  --scale PIXELS_PER_POINT  --checker CHECK.py\n");
+    std::fprintf(stderr, "pelmora-stage: %s\n%s", problem, kUsage);
     return kUsageError;
+}
+
+int help() {
+    std::printf("%s\n"
+                "Builds a stage map into the game's world, headless, and prints the built world as\n"
+                "JSON (info), draws the whole course to a PNG (render), or lists what the builder\n"
+                "refuses and what the stage design checks find, one problem a line (check: status\n"
+                "0 for a map that passes, 1 for a bad map, 3 when the design checks could not run).\n"
+                "\n"
+                "Options:\n"
+                "  --resources DIR  the game's resource folder (default: ../share/games/pelmora\n"
+                "                   from this program's folder, else the build's)\n"
+                "  --stage N        the stage whose colours and background are used (default:\n"
+                "                   from a file name like stage_07.tmx, else 1)\n"
+                "  --scale S        pixels per design point for render (above 0, at most 8;\n"
+                "                   default 1)\n"
+                "  --checker FILE   the design checker script (default: stagegen/check.py beside\n"
+                "                   this program, else the source tree's)\n"
+                "  -h, --help       show this text\n",
+                kUsage);
+    return 0;
 }
 
 int stageFromName(const std::string& file) {
@@ -51,20 +71,12 @@ int stageFromName(const std::string& file) {
     return stage > 0 ? stage : 1;
 }
 
-// The folder holding the running executable ("." when it cannot be told).
-std::string executableDirectory() {
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    return std::filesystem::path(std::string(path, static_cast<size_t>(n))).parent_path().string();
-}
-
 // Every problem on stdout, then one closing line; the builder's refusal comes first.
 // Stage 0: the map says no stage and none was given. An empty `checker` is looked for.
 int check(const std::string& mapFile, int stage, const std::string& builderProblem, std::string checker) {
     std::vector<std::string> problems;
     if (!builderProblem.empty()) problems.push_back(mapFile + ": " + builderProblem);
-    if (checker.empty()) checker = pelmora_stage::DesignChecks::findChecker(executableDirectory());
+    if (checker.empty()) checker = pelmora_stage::DesignChecks::findChecker(pelmora::ResourceLocation::executableDirectory());
     pelmora_stage::DesignCheckResult design;
     std::error_code ignored;
     if (checker.empty() || !std::filesystem::is_regular_file(checker, ignored)) {
@@ -92,7 +104,9 @@ int check(const std::string& mapFile, int stage, const std::string& builderProbl
 
 int main(int argc, char** argv) {
     std::vector<std::string> words;
-    std::string resources = PELMORA_RESOURCE_DIR;
+    // An installed tool finds the installed game's resources; one in a build tree those of its build.
+    std::string resources =
+        pelmora::ResourceLocation::find(pelmora::ResourceLocation::executableDirectory()).value_or(PELMORA_RESOURCE_DIR);
     int stage = 0;
     float scale = 1.0f;
     std::string checker;
@@ -100,8 +114,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
-            usage(nullptr);
-            return 0;
+            return help();
         } else if (arg == "--resources") {
             if (!hasValue) return usage("--resources needs a directory");
             resources = argv[++i];
