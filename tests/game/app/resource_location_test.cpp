@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_dir.h"
+
 namespace pelmora {
 namespace {
 
@@ -23,13 +25,8 @@ struct Layout {
 
 class ResourceLocationFind : public ::testing::TestWithParam<Layout> {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("pelmora_resource_location_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    test_support::ScratchDir scratch;
+    const fs::path& root = scratch.path();
 };
 
 TEST_P(ResourceLocationFind, PicksTheFirstFolderThatIsThere) {

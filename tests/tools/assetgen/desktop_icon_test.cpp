@@ -4,7 +4,6 @@
 #include "tools/assetgen/desktop_icon.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cairo.h>
 
@@ -13,18 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Alpha of the pixel at (x, y) of an ARGB32 surface.
 int alphaAt(cairo_surface_t* surface, int x, int y) {
@@ -36,12 +29,8 @@ int alphaAt(cairo_surface_t* surface, int x, int y) {
 
 class DesktopIcons : public ::testing::Test {
 protected:
-    void SetUp() override {
-        base = fs::temp_directory_path() / ("assetgen_icons_" + std::to_string(::getpid()));
-        fs::remove_all(base);
-    }
-    void TearDown() override { fs::remove_all(base); }
-    fs::path base;
+    test_support::ScratchDir scratch;
+    const fs::path& base = scratch.path();
 };
 
 TEST_F(DesktopIcons, EverySizeIsASquareIconOnATransparentGround) {
@@ -63,7 +52,7 @@ TEST_F(DesktopIcons, EverySizeIsASquareIconOnATransparentGround) {
         cairo_surface_destroy(png);
     }
 #if CAIRO_HAS_SVG_SURFACE
-    const std::string svg = readAll(base / "hicolor" / "scalable" / "apps" / "game.svg");
+    const std::string svg = test_support::readBytes((base / "hicolor" / "scalable" / "apps" / "game.svg").string());
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
@@ -83,7 +72,8 @@ TEST_F(DesktopIcons, TwoRunsWriteTheSameBytes) {
         if (!entry.is_regular_file()) continue;
         ++files;
         const fs::path relative = fs::relative(entry.path(), base / "a");
-        EXPECT_TRUE(readAll(entry.path()) == readAll(base / "b" / relative)) << relative << " differs";
+        EXPECT_TRUE(test_support::readBytes(entry.path().string()) ==
+                    test_support::readBytes((base / "b" / relative).string())) << relative << " differs";
     }
     EXPECT_GE(files, assetgen::desktopIconSizes().size());
     for (const auto& entry : fs::recursive_directory_iterator(base / "a")) {
@@ -93,7 +83,6 @@ TEST_F(DesktopIcons, TwoRunsWriteTheSameBytes) {
 }
 
 TEST_F(DesktopIcons, AFolderInTheWayIsReported) {
-    fs::create_directories(base);
     std::ofstream(base / "hicolor") << "a file where the theme folder goes";
     std::string error;
     EXPECT_FALSE(assetgen::writeDesktopIcons(base.string(), "game", error));
