@@ -90,7 +90,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::string DesignChecks::findChecker(const std::string& beside) {
     std::error_code ignored;
-    for (const fs::path& candidate : {fs::path(beside) / "stagegen" / "check.py", fs::path(PELMORA_STAGE_CHECKER)}) {
+    const fs::path packaged = fs::path(beside) / ".." / "share" / "games" / "pelmora-stage" / "check.py";
+    for (const fs::path& candidate :
+         {fs::path(beside) / "stagegen" / "check.py", packaged.lexically_normal(), fs::path(PELMORA_STAGE_CHECKER)}) {
         if (fs::is_regular_file(candidate, ignored)) return candidate.string();
     }
     return {};
@@ -114,7 +116,7 @@ DesignCheckResult DesignChecks::run(const std::string& checker, const std::strin
         }
     }
     std::string output;
-    const int status = runCapturing({"python3", checker, checked}, output, result.whyNotRun);
+    const int status = runCapturing({"python3", "-B", checker, checked}, output, result.whyNotRun);
     if (!copyFolder.empty()) fs::remove_all(copyFolder, error);
     if (status < 0) return result;
     replaceAll(output, checked, mapFile);
@@ -147,7 +149,7 @@ DesignChecks::Facts DesignChecks::measure(const std::string& checker, const std:
                                           int jobs, std::string& why) {
     Facts facts;
     std::string output;
-    std::vector<std::string> argv{"python3", checker, "--facts", "--jobs", std::to_string(std::max(1, jobs))};
+    std::vector<std::string> argv{"python3", "-B", checker, "--facts", "--jobs", std::to_string(std::max(1, jobs))};
     argv.insert(argv.end(), mapFiles.begin(), mapFiles.end());
     // The checker fails a bad map, yet still measures it: the facts count.
     if (runCapturing(argv, output, why) < 0) return facts;

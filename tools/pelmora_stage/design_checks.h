@@ -16,8 +16,9 @@ struct DesignCheckResult {
 
 class DesignChecks {
 public:
-    // The checker script: `beside` (a folder holding the installed tools) first, then the source
-    // tree's. Empty when neither is there.
+    // The checker script: `beside` (a folder holding the installed tools) first, then the
+    // package's (../share/games/pelmora-stage from `beside`), then the source tree's. Empty when
+    // none is there. The checker runs with python3 -B, so nothing is written beside it.
     static std::string findChecker(const std::string& beside);
 
     // Checks `mapFile` as stage `stage`: the checker reads the stage from the file name, so a map
