@@ -30,3 +30,25 @@ endif()
 
 add_library(rapidjson_headers INTERFACE)
 target_include_directories(rapidjson_headers INTERFACE ${RAPIDJSON_INCLUDE_DIRS})
+
+# The Java VM, only for the JNI library and the Java host's test (scripts/install-deps --java).
+# Debian's JDK by its own JAVA_HOME: other VMs may sit in /usr/lib/jvm and are not picked by chance.
+set(PELMORA_JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64 CACHE PATH "JDK whose VM the JNI library is built for")
+set(PELMORA_JNI_FOUND OFF)
+# Sanitized builds leave it out: their runtimes would have to be preloaded into the VM.
+if(EXISTS ${PELMORA_JAVA_HOME}/include/jni.h AND NOT (PELMORA_SANITIZE OR PELMORA_TSAN OR PELMORA_FUZZ))
+  set(JAVA_HOME ${PELMORA_JAVA_HOME})
+  find_package(JNI COMPONENTS JVM)
+  find_program(PELMORA_JAVAC javac HINTS ${PELMORA_JAVA_HOME}/bin NO_DEFAULT_PATH)
+  find_program(PELMORA_JAVA java HINTS ${PELMORA_JAVA_HOME}/bin NO_DEFAULT_PATH)
+  find_program(PELMORA_JAVAP javap HINTS ${PELMORA_JAVA_HOME}/bin NO_DEFAULT_PATH)
+  if(JNI_FOUND AND PELMORA_JAVAC AND PELMORA_JAVA AND PELMORA_JAVAP)
+    set(PELMORA_JNI_FOUND ON)
+    add_library(jni_headers INTERFACE)
+    target_include_directories(jni_headers SYSTEM INTERFACE ${JNI_INCLUDE_DIRS})
+  endif()
+endif()
+if(NOT PELMORA_JNI_FOUND)
+  message(STATUS "No JDK at ${PELMORA_JAVA_HOME}: libpelmora.so and the Java host test are not built "
+                 "(scripts/install-deps --java)")
+endif()
