@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/host/host_call_service.h"
@@ -32,33 +33,28 @@ HostValue fromJava(JNIEnv*, jfloat v) { return v; }
 HostValue fromJava(JNIEnv*, jdouble v) { return v; }
 HostValue fromJava(JNIEnv* env, jstring v) { return toUtf8(env, v); }
 
-// The answer in the JNI type; zero when the native gave none or one of another kind.
+// The answer as the JNI type R, read as the value kind V; zero when the native gave none or one of
+// another kind.
+template <typename R, typename V>
+R answerAs(const std::optional<HostValue>& answer) {
+    const V* v = answer ? std::get_if<V>(&*answer) : nullptr;
+    return v ? static_cast<R>(*v) : R{};
+}
+
 template <typename R>
-R toJava(const std::optional<HostValue>& answer);
-template <>
-jboolean toJava(const std::optional<HostValue>& a) {
-    const bool* v = a ? std::get_if<bool>(&*a) : nullptr;
-    return v && *v ? JNI_TRUE : JNI_FALSE;
-}
-template <>
-jint toJava(const std::optional<HostValue>& a) {
-    const int32_t* v = a ? std::get_if<int32_t>(&*a) : nullptr;
-    return v ? *v : 0;
-}
-template <>
-jlong toJava(const std::optional<HostValue>& a) {
-    const int64_t* v = a ? std::get_if<int64_t>(&*a) : nullptr;
-    return v ? *v : 0;
-}
-template <>
-jfloat toJava(const std::optional<HostValue>& a) {
-    const float* v = a ? std::get_if<float>(&*a) : nullptr;
-    return v ? *v : 0.0f;
-}
-template <>
-jdouble toJava(const std::optional<HostValue>& a) {
-    const double* v = a ? std::get_if<double>(&*a) : nullptr;
-    return v ? *v : 0.0;
+R toJava(const std::optional<HostValue>& answer) {
+    if constexpr (std::is_same_v<R, jboolean>) {
+        return answerAs<bool, bool>(answer) ? JNI_TRUE : JNI_FALSE;
+    } else if constexpr (std::is_same_v<R, jint>) {
+        return answerAs<jint, int32_t>(answer);
+    } else if constexpr (std::is_same_v<R, jlong>) {
+        return answerAs<jlong, int64_t>(answer);
+    } else if constexpr (std::is_same_v<R, jfloat>) {
+        return answerAs<jfloat, float>(answer);
+    } else {
+        static_assert(std::is_same_v<R, jdouble>);
+        return answerAs<jdouble, double>(answer);
+    }
 }
 
 template <size_t N, typename R, typename... A>
