@@ -14,6 +14,8 @@
 namespace engine {
 
 // One static method found on the host. Arguments reach invoke already checked against the signature.
+// A call the host could not complete (the method threw, say) answers std::monostate, after the host
+// has logged why; the caller then falls back as if the method were missing.
 class HostMethod {
 public:
     virtual ~HostMethod() = default;

@@ -83,8 +83,13 @@ std::optional<HostValue> HostCallService::callChecked(const std::string& classPa
     const std::vector<HostValue> prepared = prepareArguments(arguments);
     HostValue result = lookup.method->invoke(prepared);
     if (!resultFits(result, parsed.getResult())) {
-        ENGINE_LOG_ERROR("host: %s.%s%s answered with a value of another kind", classPath.c_str(),
-                         methodName.c_str(), signature.c_str());
+        if (std::holds_alternative<std::monostate>(result)) {
+            // The host could not make the call and has said why; the caller falls back.
+            ENGINE_LOG_DEBUG("host: %s.%s%s gave no answer", classPath.c_str(), methodName.c_str(), signature.c_str());
+        } else {
+            ENGINE_LOG_ERROR("host: %s.%s%s answered with a value of another kind", classPath.c_str(),
+                             methodName.c_str(), signature.c_str());
+        }
         return std::nullopt;
     }
     return result;

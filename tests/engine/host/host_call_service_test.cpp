@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/base/log.h"
 #include "engine/host/desktop_host.h"
 
 namespace engine {
@@ -100,6 +103,21 @@ TEST_F(HostCallServiceTest, RefusesMismatchedResultKindsAndArguments) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(service().callStaticBooleanMethod("App/Main", "liar", "()Z"), std::nullopt);
     EXPECT_EQ(calls, 1);
+}
+
+// A host that could not make the call (its method threw, say) answers nothing and has said why
+// itself: the caller falls back, and the service does not report it as a wrong answer.
+TEST_F(HostCallServiceTest, AMethodThatGaveNoAnswerFallsBackQuietly) {
+    host->registerStaticMethod("App/Main", "count", "()I", [](const HostArguments&) { return HostValue{}; });
+    std::vector<LogLevel> levels;
+    setLogSink([&](LogLevel level, const std::string&) { levels.push_back(level); });
+    const LogLevel before = getLogLevel();
+    setLogLevel(LogLevel::Debug);
+    EXPECT_EQ(service().callStaticIntMethod("App/Main", "count", "()I"), std::nullopt);
+    setLogLevel(before);
+    setLogSink({});
+    EXPECT_FALSE(levels.empty());
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), LogLevel::Error), 0);
 }
 
 TEST_F(HostCallServiceTest, TextsArriveAsValidUtf8) {

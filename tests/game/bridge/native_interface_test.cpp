@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <tuple>
+
+#include "engine/host/host_signature.h"
+#include "game/bridge/host_calls.h"
 
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_call_service.h"
@@ -134,6 +139,21 @@ TEST_P(BridgeOperation, FallsBackWhenTheHostLacksIt) {
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, BridgeOperation, ::testing::ValuesIn(operations()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The list a host checks its classes against is exactly the calls the functions above make, each
+// once, each with a signature that can be called.
+TEST(HostCallList, IsEveryOperationOnce) {
+    using Key = std::tuple<std::string, std::string, std::string>;
+    std::set<Key> expected;
+    for (const Operation& op : operations()) expected.insert({op.classPath, op.method, op.signature});
+    std::set<Key> listed;
+    for (const HostCall& call : hostCalls()) {
+        EXPECT_TRUE(listed.insert({call.classPath, call.method, call.signature}).second) << call.method << " twice";
+        const auto signature = engine::HostSignature::parse(call.signature);
+        EXPECT_TRUE(signature && signature->isCallable()) << call.method << call.signature;
+    }
+    EXPECT_EQ(listed, expected);
+}
 
 TEST(BridgeLocalAnswers, NeverAskTheHost) {
     auto host = std::make_shared<engine::DesktopHost>();
