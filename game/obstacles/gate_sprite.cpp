@@ -80,8 +80,21 @@ void GateSprite::rebuildStickBody(const engine::Rect& rect) {
     b2Body* body = getB2Body();
     if (!body) return;
 
+    const float halfWidth = rect.size.width * 0.5f / physics::kPointsPerMetre;
+    const float halfHeight = rect.size.height * 0.5f / physics::kPointsPerMetre;
+    if (fixtureStick_ && fixtureStick_->GetType() == b2Shape::e_polygon) {
+        // The bar keeps its fixture and only its box changes. A fixture destroyed and made anew
+        // every step would end its contact before the world resolves it, and the new one would
+        // begin only after the next step's resolution: a moving bar could never hurt the stick.
+        static_cast<b2PolygonShape*>(fixtureStick_->GetShape())->SetAsBox(halfWidth, halfHeight);
+        // Box2D refreshes a fixture's broad-phase box only when its body moves, so the body is
+        // set where it stands; the next step then meets whatever the new box overlaps.
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+        return;
+    }
+
     b2PolygonShape box;
-    box.SetAsBox(rect.size.width * 0.5f / physics::kPointsPerMetre, rect.size.height * 0.5f / physics::kPointsPerMetre);
+    box.SetAsBox(halfWidth, halfHeight);
     b2FixtureDef def;
     def.shape = &box;
     def.friction = 0.2f;

@@ -1,5 +1,5 @@
 // A gate: a fixed base with a bar (the stick) that grows out of it and shrinks back, pausing at
-// its longest and shortest. The stick's fixture is rebuilt to the drawn stick on every moving step.
+// its longest and shortest. The stick's fixture is resized to the drawn stick on every moving step.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -24,7 +24,8 @@ public:
     bool init() override;
     void update(float dt) override;
 
-    // Replaces the stick fixture by a box of `rect`'s size (gate units) centred on the body.
+    // Makes the stick fixture a box of `rect`'s size (gate units) centred on the body. An existing
+    // stick fixture is resized in place, so its contacts carry on; a gate without one gets one.
     void rebuildStickBody(const engine::Rect& rect);
 
     virtual b2Fixture* getB2FixtureStick() const { return fixtureStick_; }

@@ -155,6 +155,51 @@ TEST_F(GateTest, ZeroSpeedsStayInTheCurrentPhase) {
     EXPECT_EQ(gate->getStick()->getContentSize().height, testing::kGateStickFrameHeight);
 }
 
+// A moving bar must hurt on the step it reaches the stick, not only once it pauses. The stick
+// rests crosswise 40 points from the gate's centre, so its hub (4.8 points) meets the bar once the
+// bar's half-height passes 35.2; the bar changes by one point a frame and never pauses meanwhile.
+TEST_F(GateTest, MovingBarHurtsARestingStickOnTheStepItReachesIt) {
+    struct Case {
+        const char* name;
+        int stepsBeforePlay;  // gate steps run before the play starts
+        int movingStatus;     // the phase the bar is in when it meets the stick
+        int firstFrame, lastFrame;
+    };
+    const Case cases[] = {
+        // Grows from 40: 71 points after 31 frames, met on the next step.
+        {"growing", 0, GateSprite::StickGrowing, 31, 33},
+        // Jumps to 120 and turns to shrinking before the play: it overlaps from the first frame
+        // and shrinks clear of the stick after about 50.
+        {"shrinking", 2, GateSprite::StickShrinking, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GameWorld* w = makeWorld();
+        const Vec2 gateAt{300, 400};
+        GateSprite* gate = placeGate(w, gateAt);
+        gate->setGrowSpeed(c.stepsBeforePlay > 0 ? 6000.0f : 60.0f);
+        gate->setMaxStickHeight(120);
+        gate->setStopIntervalAtMax(c.stepsBeforePlay > 0 ? 0.0f : 10.0f);
+        gate->setShrinkSpeed(60);
+        gate->setMinStickHeight(10);
+        gate->setStopIntervalAtMin(10.0f);
+        for (int i = 0; i < c.stepsBeforePlay; ++i) gate->update(kFrame);
+        if (c.stepsBeforePlay > 0) gate->setGrowSpeed(60.0f);
+        w->getGates().push_back(gate);
+
+        placeStick(gateAt + Vec2{0, -40});
+        w->getPlayer()->setRotateSpeed(0.0f);
+        w->start();
+
+        const int frame = framesUntil([&] { return w->getPlayer()->getHpComp()->getCurrentHP() <= 0; }, 120);
+        EXPECT_GE(frame, c.firstFrame);
+        EXPECT_LE(frame, c.lastFrame);
+        EXPECT_EQ(gate->getGateStatus(), c.movingStatus);
+    }
+}
+
 class StampTest : public CourseTest {
 protected:
     StampSprite* placeStamp(GameWorld* w, const Vec2& p, float rotation = 0.0f, float moveDistance = 100.0f) {
