@@ -126,7 +126,7 @@ std::string CommandLine::helpText(const std::string& programName) {
 Pelmora: steer the spinning stick from the start past the checkpoints to the goal.
 
 Options:
-  --frame WxH        device frame in pixels (default 640x960); the game lays out
+  --frame WxH        device frame in pixels (default 720x1280); the game lays out
                      a 320-point-wide portrait view on it
   --resources DIR    the game's resource folder (default: ../share/games/pelmora
                      from the executable's folder, else "resources" beside it)
@@ -153,6 +153,9 @@ Options:
 Input script (headless runs): one event a line, "FRAME EVENT ARGS"; '#' starts
 a comment. Frames count from 1 and go on while the app is in the background.
   FRAME tap X Y      finger down at FRAME, up at FRAME+1 (design points)
+  FRAME press NAME   a tap at the centre of the visible, enabled button whose
+                     normal frame is NAME (as --report lists the buttons); the
+                     run stops with an error naming the line when there is none
   FRAME down X Y     finger down
   FRAME move X Y     finger moves
   FRAME up X Y       finger lifts

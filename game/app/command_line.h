@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/app/launch_layout.h"
+
 namespace pelmora {
 
 struct CommandLineOptions {
-    int frameWidth = 640;  // device frame in pixels
-    int frameHeight = 960;
+    int frameWidth = LaunchLayout::kDefaultFrameWidth;  // device frame in pixels
+    int frameHeight = LaunchLayout::kDefaultFrameHeight;
     std::string resourceDir;  // empty: found relative to the executable (ResourceLocation)
     std::string writableDir;  // empty: the user's data folder for the game
     bool headless = false;

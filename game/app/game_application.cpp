@@ -47,8 +47,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // 1. The view: the platform loop has given the director its screen; without one, the
     //    default device frame stands in.
     if (director->getFrameSize().width <= 0 || director->getFrameSize().height <= 0) {
-        ENGINE_LOG_INFO("%s: no view yet; using a 640 x 960 frame", kViewName);
-        director->setFrameSize(engine::Size(640, 960));
+        ENGINE_LOG_INFO("%s: no view yet; using a %d x %d frame", kViewName, LaunchLayout::kDefaultFrameWidth,
+                        LaunchLayout::kDefaultFrameHeight);
+        director->setFrameSize(engine::Size(LaunchLayout::kDefaultFrameWidth, LaunchLayout::kDefaultFrameHeight));
     }
     // 2. No statistics overlay exists to switch off; 60 frames a second.
     setAnimationInterval(kFrameInterval);

@@ -166,6 +166,8 @@ int runGame(const std::string& program, std::span<const std::string> arguments, 
         if (!options.mapFile.empty()) MapReloadKey::install(*options.stage);
         HeadlessSession session(loop, application, std::move(script), {host.reportVideo});
         frames = session.run(options.frames);
+        for (const std::string& error : session.getErrors()) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        if (!session.getErrors().empty()) exitCode = 1;
     } else {
         engine::SdlDesktopLoop::Options loopOptions;
         loopOptions.frame = {options.frameWidth, options.frameHeight};

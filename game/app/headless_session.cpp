@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/platform/application.h"
 #include "engine/platform/directional_input.h"
 #include "engine/platform/headless_loop.h"
+#include "game/app/run_report_buttons.h"
 
 namespace pelmora {
 
@@ -35,8 +38,20 @@ void HeadlessSession::apply(const ScriptEvent& event) {
             _loop.injectTouch(next, engine::EventTouch::EventCode::Moved, kScriptFinger, point);
             break;
         case ScriptEvent::Type::Up:
-            _loop.injectTouch(next, engine::EventTouch::EventCode::Ended, kScriptFinger, point);
+            _loop.injectTouch(next, engine::EventTouch::EventCode::Ended, kScriptFinger,
+                              event.button.empty() ? point : _pressedAt);
             break;
+        case ScriptEvent::Type::Press: {
+            std::string error;
+            if (!RunReportButtons::findCentre(engine::Director::getInstance()->getRunningScene(), event.button,
+                                              _pressedAt, error)) {
+                _errors.push_back(_script.where(event) + "press " + event.button + ": " + error);
+                _quit = true;
+                break;
+            }
+            _loop.injectTouch(next, engine::EventTouch::EventCode::Began, kScriptFinger, _pressedAt);
+            break;
+        }
         case ScriptEvent::Type::Joy: {
             const engine::Vec2 stick = stickForVelocity(point);
             engine::DirectionalInput::getInstance()->setStick(stick.x, stick.y);
@@ -65,7 +80,10 @@ int HeadlessSession::run(std::optional<int> maxFrames) {
     const int last = maxFrames ? *maxFrames : std::max(1, _script.getLastFrame());
     while (_frame < last && !_quit) {
         ++_frame;
-        for (const ScriptEvent& event : _script.takeEventsUpTo(_frame)) apply(event);
+        for (const ScriptEvent& event : _script.takeEventsUpTo(_frame)) {
+            apply(event);
+            if (!_errors.empty()) return _frame;
+        }
         _loop.runFrames(1);  // runs nothing while the app is in the background
     }
     return _frame;

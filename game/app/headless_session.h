@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/math/vec2.h"
 #include "game/app/input_script.h"
@@ -36,6 +38,9 @@ public:
     // Frames passed so far (those in the background included).
     int getFrame() const { return _frame; }
     bool isQuitRequested() const { return _quit; }
+    // Lines that could not be played ("run.txt:4: press ...: no visible, enabled button ..."); the
+    // run stops at the first, so a script that lost its way is not taken for one that ran.
+    const std::vector<std::string>& getErrors() const { return _errors; }
 
     // The stick deflection that makes the engine's directional input report exactly `velocity`
     // (its dead zone undone), for the "joy" lines.
@@ -50,6 +55,8 @@ private:
     Hooks _hooks;
     int _frame = 0;
     bool _quit = false;
+    engine::Vec2 _pressedAt;  // where the last press went down, for its finger to lift there
+    std::vector<std::string> _errors;
 };
 
 }  // namespace pelmora

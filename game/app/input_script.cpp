@@ -20,6 +20,7 @@ const char* scriptEventName(ScriptEvent::Type type) {
         case ScriptEvent::Type::Foreground: return "foreground";
         case ScriptEvent::Type::Video: return "video";
         case ScriptEvent::Type::Quit: return "quit";
+        case ScriptEvent::Type::Press: return "press";
     }
     return "?";
 }
@@ -122,6 +123,15 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
             event.type = name == "background"   ? ScriptEvent::Type::Background
                          : name == "foreground" ? ScriptEvent::Type::Foreground
                                                 : ScriptEvent::Type::Quit;
+        } else if (name == "press") {
+            if (!needArguments(1, "the frame name of a button")) continue;
+            if (event.frame > std::numeric_limits<int>::max() - kTapLength) {
+                fail("a press at frame " + words[0] + " would lift after the last frame there can be");
+                continue;
+            }
+            event.type = ScriptEvent::Type::Press;
+            event.button = words[2];
+            tap = true;
         } else if (name == "video") {
             if (!needArguments(1, "1 (watched) or 0 (skipped)")) continue;
             if (words[2] != "1" && words[2] != "0") {
@@ -132,7 +142,7 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
             event.watched = words[2] == "1";
         } else {
             fail("unknown event \"" + name +
-                 "\" (expected tap, down, move, up, joy, background, foreground, video or quit)");
+                 "\" (expected tap, press, down, move, up, joy, background, foreground, video or quit)");
             continue;
         }
         events.push_back(event);
@@ -146,6 +156,7 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     result.script._events = std::move(events);
+    result.script._sourceName = sourceName;
     return result;
 }
 
@@ -159,6 +170,10 @@ InputScript::Result InputScript::load(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return parse(text.str(), path);
+}
+
+std::string InputScript::where(const ScriptEvent& event) const {
+    return _sourceName + ":" + std::to_string(event.line) + ": ";
 }
 
 std::vector<ScriptEvent> InputScript::takeEventsUpTo(int frame) {

@@ -9,7 +9,7 @@
 namespace pelmora {
 
 struct ScriptEvent {
-    enum class Type { Down, Move, Up, Joy, Background, Foreground, Video, Quit };
+    enum class Type { Down, Move, Up, Joy, Background, Foreground, Video, Quit, Press };
 
     int frame = 0;
     Type type = Type::Quit;
@@ -17,6 +17,9 @@ struct ScriptEvent {
     float y = 0.0f;
     bool watched = false;  // video: watched to the end (1) or skipped (0)
     int line = 0;          // source line, for messages
+    // press: the normal frame of the button to tap (as the run report names it); its finger lifts
+    // with an Up event one frame later that carries the same name and no position of its own.
+    std::string button;
 };
 
 const char* scriptEventName(ScriptEvent::Type type);
@@ -30,7 +33,7 @@ public:
     static Result load(const std::string& path);
 
     // All events, ordered by frame; events of one frame keep their order in the file. A tap is two
-    // events: down at its frame and up at the next.
+    // events: down at its frame and up at the next; a press is a Press and an Up the same way.
     const std::vector<ScriptEvent>& getEvents() const { return _events; }
 
     // The events of `frame`, for a player that advances one frame at a time. Frames must be asked
@@ -41,8 +44,12 @@ public:
     // The last frame that has an event (-1 for an empty script).
     int getLastFrame() const { return _events.empty() ? -1 : _events.back().frame; }
 
+    // "SOURCE:LINE: " for a message about an event met while playing.
+    std::string where(const ScriptEvent& event) const;
+
 private:
     std::vector<ScriptEvent> _events;
+    std::string _sourceName;
     size_t _next = 0;
 };
 

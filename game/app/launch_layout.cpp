@@ -8,8 +8,8 @@ namespace pelmora {
 
 LaunchLayout LaunchLayout::forFrame(int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0) {
-        frameWidth = 640;
-        frameHeight = 960;
+        frameWidth = kDefaultFrameWidth;
+        frameHeight = kDefaultFrameHeight;
     }
     LaunchLayout layout;
     layout.portrait = frameWidth < frameHeight;

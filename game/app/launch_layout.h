@@ -12,7 +12,12 @@ struct LaunchLayout {
     float contentScaleFactor = 2;   // texture pixels per point: the art is made at twice the design
     engine::Size windowSize;        // fixed width: the design width, and the height the aspect gives
 
-    // Frame sides must be positive; anything else is taken as the default 640 x 960 frame.
+    // The device frame the desktop opens with unless told otherwise: a 9:16 portrait screen, so the
+    // view is as tall as a phone's and the joystick pad leaves the stick's surroundings in sight.
+    static constexpr int kDefaultFrameWidth = 720;
+    static constexpr int kDefaultFrameHeight = 1280;
+
+    // Frame sides must be positive; anything else is taken as the default frame.
     static LaunchLayout forFrame(int frameWidth, int frameHeight);
 };
 

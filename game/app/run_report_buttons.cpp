@@ -77,4 +77,28 @@ engine::ValueVector RunReportButtons::collect(engine::Node* scene) {
     return buttons;
 }
 
+bool RunReportButtons::findCentre(engine::Node* scene, const std::string& frame, engine::Vec2& centre,
+                                  std::string& error) {
+    int matches = 0;
+    std::string shown;
+    for (const engine::Value& item : collect(scene)) {
+        const engine::ValueMap& button = item.asValueMap();
+        const std::string name = button.at("frame").asString();
+        const bool enabled = button.at("enabled").asBool();
+        shown += (shown.empty() ? "" : ", ") + (name.empty() ? std::string("(unnamed)") : name) +
+                 (enabled ? "" : " (disabled)");
+        if (name != frame || !enabled) continue;
+        ++matches;
+        centre = engine::Vec2(button.at("x").asFloat() + button.at("w").asFloat() / 2.0f,
+                              button.at("y").asFloat() + button.at("h").asFloat() / 2.0f);
+    }
+    if (matches == 1) return true;
+    if (matches > 1) {
+        error = std::to_string(matches) + " visible, enabled buttons show \"" + frame + "\"; tap the one meant by its position";
+    } else {
+        error = "no visible, enabled button shows \"" + frame + "\" (showing: " + (shown.empty() ? "none" : shown) + ")";
+    }
+    return false;
+}
+
 }  // namespace pelmora

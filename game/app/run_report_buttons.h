@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/value.h"
+#include "engine/math/vec2.h"
 
 namespace engine {
 class Node;
@@ -22,6 +23,11 @@ public:
     // The sheet frame a sprite shows (sprites keep no frame names, so it is found by content); for
     // a sprite made from an image file, the file's name; "" for anything else.
     static std::string shownFrameName(engine::Node* image);
+
+    // Where a tap presses the button whose normal frame is `frame`: the centre of the one visible,
+    // enabled item showing it. False, with what went wrong in `error`, when there is none (the
+    // message lists the buttons there are) or when several show it and a tap could mean either.
+    static bool findCentre(engine::Node* scene, const std::string& frame, engine::Vec2& centre, std::string& error);
 };
 
 }  // namespace pelmora

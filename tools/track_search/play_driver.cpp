@@ -18,6 +18,7 @@
 #include "engine/platform/sdl_message_box.h"
 #include "game/app/game_application.h"
 #include "game/app/headless_session.h"
+#include "game/app/launch_layout.h"
 #include "game/app/run_report.h"
 #include "game/app/run_report_buttons.h"
 #include "game/app/run_report_fields.h"
@@ -57,6 +58,9 @@ std::string formatTrack(const std::vector<TrackLine>& lines) {
         switch (line.kind) {
             case TrackLine::Kind::Tap:
                 text += " tap " + formatNumber(line.value.x) + " " + formatNumber(line.value.y);
+                break;
+            case TrackLine::Kind::Press:
+                text += " press " + line.button;
                 break;
             case TrackLine::Kind::Joy:
                 text += " joy " + formatNumber(line.value.x) + " " + formatNumber(line.value.y);
@@ -115,12 +119,18 @@ void PlayDriver::runFrame(const std::vector<TrackLine>& events) {
     for (const TrackLine& line : events) {
         switch (line.kind) {
             case TrackLine::Kind::Tap:
-                // A tap is down in its frame and up in the next, as the headless session plays it.
-                loop_->injectTouch(next, engine::EventTouch::EventCode::Began, pelmora::HeadlessSession::kScriptFinger,
-                                   line.value);
-                loop_->injectTouch(next + 1, engine::EventTouch::EventCode::Ended,
-                                   pelmora::HeadlessSession::kScriptFinger, line.value);
+                tapDownUp(next, line.value);
                 break;
+            case TrackLine::Kind::Press: {
+                // Found where the headless session finds it: on the scene as the last frame left it.
+                engine::Vec2 centre;
+                std::string error;
+                if (pelmora::RunReportButtons::findCentre(engine::Director::getInstance()->getRunningScene(),
+                                                          line.button, centre, error)) {
+                    tapDownUp(next, centre);
+                }
+                break;
+            }
             case TrackLine::Kind::Joy: {
                 const engine::Vec2 stick = pelmora::HeadlessSession::stickForVelocity(line.value);
                 engine::DirectionalInput::getInstance()->setStick(stick.x, stick.y);
@@ -133,14 +143,26 @@ void PlayDriver::runFrame(const std::vector<TrackLine>& events) {
     loop_->runFrames(1);
 }
 
+void PlayDriver::tapDownUp(long long frame, const engine::Vec2& point) {
+    // A tap is down in its frame and up in the next, as the headless session plays it.
+    loop_->injectTouch(frame, engine::EventTouch::EventCode::Began, pelmora::HeadlessSession::kScriptFinger, point);
+    loop_->injectTouch(frame + 1, engine::EventTouch::EventCode::Ended, pelmora::HeadlessSession::kScriptFinger, point);
+}
+
 void PlayDriver::setJoy(const engine::Vec2& velocity, std::vector<TrackLine>& lines) {
-    TrackLine line{frame_ + 1, TrackLine::Kind::Joy, velocity};
+    TrackLine line{frame_ + 1, TrackLine::Kind::Joy, velocity, {}};
     lines.push_back(line);
     runFrame({line});
 }
 
 void PlayDriver::tapAt(const engine::Vec2& point, std::vector<TrackLine>& lines) {
-    TrackLine line{frame_ + 1, TrackLine::Kind::Tap, point};
+    TrackLine line{frame_ + 1, TrackLine::Kind::Tap, point, {}};
+    lines.push_back(line);
+    runFrame({line});
+}
+
+void PlayDriver::press(const std::string& button, std::vector<TrackLine>& lines) {
+    TrackLine line{frame_ + 1, TrackLine::Kind::Press, {}, button};
     lines.push_back(line);
     runFrame({line});
 }
@@ -180,30 +202,20 @@ bool PlayDriver::playPrefix(std::vector<TrackLine>& lines, std::string& error) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     tapAt(engine::Vec2(win.width / 2.0f, win.height / 2.0f), lines);
 
-    // The item pop-up: its play button once it has faded in.
-    engine::Vec2 button;
-    bool found = false;
-    if (!runUntil(600, [this, &button, &found] {
+    // The item pop-up: its play button once it has faded in, pressed by name so that the track
+    // finds it wherever the frame's shape puts it.
+    if (!runUntil(600, [this] {
             pelmora::GameScene* scene = getGameScene();
             if (!scene || !scene->getChildByTag(pelmora::GameScene::kTagChooseItem)) return false;
-            for (const engine::Value& item : pelmora::RunReportButtons::collect(scene)) {
-                const engine::ValueMap& map = item.asValueMap();
-                auto frame = map.find("frame");
-                auto enabled = map.find("enabled");
-                if (frame == map.end() || frame->second.asString() != kPlayButtonFrame) continue;
-                if (enabled != map.end() && !enabled->second.asBool()) continue;
-                button = engine::Vec2(map.at("x").asFloat() + map.at("w").asFloat() / 2.0f,
-                                      map.at("y").asFloat() + map.at("h").asFloat() / 2.0f);
-                found = true;
-                return true;
-            }
-            return false;
+            engine::Vec2 centre;
+            std::string unused;
+            return pelmora::RunReportButtons::findCentre(scene, kPlayButtonFrame, centre, unused);
         })) {
         error = "the item pop-up's play button never showed";
         return false;
     }
     runFrames(60);
-    tapAt(button, lines);
+    press(kPlayButtonFrame, lines);
     if (!runUntil(600, [this] {
             pelmora::GameWorld* world = getWorld();
             return world && world->getStatus() == pelmora::WorldStatus::Playing;
@@ -211,7 +223,7 @@ bool PlayDriver::playPrefix(std::vector<TrackLine>& lines, std::string& error) {
         error = "the world never started after the play button";
         return false;
     }
-    return found;
+    return true;
 }
 
 bool PlayDriver::runToResult(int limit) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/math/size.h"
+#include "engine/math/size.h"
 #include "engine/math/vec2.h"
+#include "game/app/launch_layout.h"
 
 namespace engine {
 class HeadlessLoop;
@@ -25,12 +27,13 @@ class DesktopHost;
 
 namespace track_search {
 
-// One line of a track: "FRAME tap X Y", "FRAME joy VX VY" or "FRAME quit".
+// One line of a track: "FRAME tap X Y", "FRAME press NAME", "FRAME joy VX VY" or "FRAME quit".
 struct TrackLine {
-    enum class Kind { Tap, Joy, Quit };
+    enum class Kind { Tap, Press, Joy, Quit };
     int frame = 0;
     Kind kind = Kind::Joy;
     engine::Vec2 value;
+    std::string button;  // press: the button's normal frame
 };
 
 // A number as a track file writes it, and the value a reader of that text gets back.
@@ -47,13 +50,14 @@ public:
     PlayDriver& operator=(const PlayDriver&) = delete;
 
     // Launches the game on `resources` with a fresh `writable` folder on a device frame of
-    // `framePixels` and starts a play of `stage`. False, with the reason in `error`, when the game
-    // or the play cannot start.
+    // `framePixels` (by default the binary's, the one the stage tracks are replayed at) and starts
+    // a play of `stage`. False, with the reason in `error`, when the game or the play cannot start.
     bool open(const std::string& resources, const std::string& writable, int stage, std::string& error,
-              engine::Size framePixels = engine::Size(640.0f, 960.0f));
+              engine::Size framePixels = engine::Size(static_cast<float>(pelmora::LaunchLayout::kDefaultFrameWidth),
+                                                      static_cast<float>(pelmora::LaunchLayout::kDefaultFrameHeight)));
 
-    // Taps through the help hint and the item pop-up's play button (buying nothing) until the
-    // world plays; the taps go into `lines`. False when the world never starts.
+    // Taps through the help hint and presses the item pop-up's play button (buying nothing) until
+    // the world plays; the lines go into `lines`. False when the world never starts.
     bool playPrefix(std::vector<TrackLine>& lines, std::string& error);
 
     // Runs one frame: the events of the frame first, as the headless session feeds them.
@@ -74,6 +78,8 @@ public:
 
 private:
     void tapAt(const engine::Vec2& point, std::vector<TrackLine>& lines);
+    void press(const std::string& button, std::vector<TrackLine>& lines);
+    void tapDownUp(long long frame, const engine::Vec2& point);
     bool runUntil(int limit, const std::function<bool()>& done);
 
     std::unique_ptr<pelmora::bridge::DesktopHost> host_;

@@ -11,8 +11,8 @@ CommandLine::Result parse(std::vector<std::string> args) { return CommandLine::p
 TEST(CommandLineParse, DefaultsWithNoArguments) {
     const auto r = parse({});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.options.frameWidth, 640);
-    EXPECT_EQ(r.options.frameHeight, 960);
+    EXPECT_EQ(r.options.frameWidth, 720);  // 9:16 portrait
+    EXPECT_EQ(r.options.frameHeight, 1280);
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_FALSE(r.options.stage.has_value());

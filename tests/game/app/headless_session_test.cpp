@@ -12,6 +12,10 @@
 #include "engine/platform/application.h"
 #include "engine/platform/directional_input.h"
 #include "engine/platform/headless_loop.h"
+#include "engine/nodes/sprite.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/menu_item_sprite.h"
+#include "tests/game/app/test_frames.h"
 
 namespace pelmora {
 namespace {
@@ -112,6 +116,70 @@ TEST_F(HeadlessSessionTest, JoyLinesSetTheDirectionalInputToTheirVelocity) {
     session.run(3);
     EXPECT_EQ(engine::DirectionalInput::getInstance()->getVelocity(), engine::Vec2());
 }
+
+// "press NAME" taps the centre of the one visible, enabled button showing NAME, wherever the
+// layout put it; a press that finds no such button stops the run with an error naming the line.
+struct PressCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> pressed;  // "BUTTON @FRAME" for every button that fired
+    const char* error;                 // part of the error, or "" for none
+    int framesRun;
+};
+
+class HeadlessSessionPress : public HeadlessSessionTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(HeadlessSessionPress, TapsTheNamedButtonOrNamesTheLine) {
+    const PressCase& c = GetParam();
+    loop->runFrames(1);  // the launch's scene starts running
+    testing::addTestFrames({"btn_start.png", "btn_help.png", "btn_twin.png", "btn_off.png"});
+    std::vector<std::string> pressed;
+    const auto button = [&](const char* frame, engine::Vec2 at) {
+        auto* item = engine::MenuItemSprite::create(
+            engine::Sprite::createWithSpriteFrameName(frame), engine::Sprite::createWithSpriteFrameName(frame),
+            [&pressed, frame](engine::Ref*) {
+                pressed.push_back(std::string(frame) + " @" +
+                                  std::to_string(engine::Director::getInstance()->getTotalFrames()));
+            });
+        item->setPosition(at);
+        return item;
+    };
+    // Frames are 20 x 10 and anchored in the middle: each button covers +-10, +-5 around its place.
+    engine::MenuItemSprite* start = button("btn_start.png", {250, 400});
+    engine::MenuItemSprite* help = button("btn_help.png", {30, 20});
+    engine::MenuItemSprite* off = button("btn_off.png", {160, 240});
+    off->setEnabled(false);
+    engine::Menu* menu = engine::Menu::create(start, help, off, button("btn_twin.png", {100, 100}),
+                                              button("btn_twin.png", {200, 100}));
+    menu->setPosition({0, 0});
+    engine::Director::getInstance()->getRunningScene()->addChild(menu);
+
+    HeadlessSession session(*loop, app, script(c.script), {});
+    EXPECT_EQ(session.run(std::nullopt), c.framesRun);
+    EXPECT_EQ(pressed, c.pressed);
+    if (*c.error) {
+        ASSERT_EQ(session.getErrors().size(), 1u);
+        EXPECT_EQ(session.getErrors()[0].rfind("test:2: press ", 0), 0u) << session.getErrors()[0];
+        EXPECT_NE(session.getErrors()[0].find(c.error), std::string::npos) << session.getErrors()[0];
+    } else {
+        EXPECT_TRUE(session.getErrors().empty()) << session.getErrors()[0];
+    }
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessSessionPress,
+    ::testing::Values(
+        // The item fires when the finger lifts, in the engine frame after the one it went down in
+        // (counted as the log above counts them, with one frame run before the session began).
+        PressCase{"two_buttons", "# presses\n3 press btn_start.png\n6 press btn_help.png\n9 quit\n",
+                  {"btn_start.png @4", "btn_help.png @7"}, "", 9},
+        PressCase{"unknown", "1 tap 1 1\n3 press btn_stop.png\n9 quit\n", {},
+                  "no visible, enabled button shows \"btn_stop.png\" (showing: btn_start.png", 3},
+        PressCase{"disabled", "1 tap 1 1\n3 press btn_off.png\n9 quit\n", {}, "btn_off.png (disabled)", 3},
+        PressCase{"ambiguous", "1 tap 1 1\n3 press btn_twin.png\n9 quit\n", {},
+                  "2 visible, enabled buttons show \"btn_twin.png\"", 3}),
+    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 TEST(HeadlessSessionStick, UndoesTheDeadZoneAndClampsToFullDeflection) {
     engine::DirectionalInput input;

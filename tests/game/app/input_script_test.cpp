@@ -22,6 +22,7 @@ TEST(InputScriptParse, ReadsEveryEventForm) {
         "130 foreground\n"
         "140 video 1\n"
         "150 video 0\n"
+        "160 press main_popup_btn_play.png\n"
         "\t200\tquit\r\n",
         "run.txt");
     ASSERT_TRUE(r.ok()) << r.errors.front();
@@ -32,6 +33,7 @@ TEST(InputScriptParse, ReadsEveryEventForm) {
         float x, y;
         bool watched;
         int line;
+        const char* button = "";
     };
     const std::vector<Expected> expected = {
         {10, Type::Down, 160, 240, false, 3},       {11, Type::Up, 160, 240, false, 3},
@@ -39,7 +41,9 @@ TEST(InputScriptParse, ReadsEveryEventForm) {
         {22, Type::Up, 12, 4, false, 6},            {30, Type::Joy, 0.5f, -1, false, 7},
         {90, Type::Joy, 0, 0, false, 8},            {100, Type::Background, 0, 0, false, 9},
         {130, Type::Foreground, 0, 0, false, 10},   {140, Type::Video, 0, 0, true, 11},
-        {150, Type::Video, 0, 0, false, 12},        {200, Type::Quit, 0, 0, false, 13},
+        {150, Type::Video, 0, 0, false, 12},        {160, Type::Press, 0, 0, false, 13, "main_popup_btn_play.png"},
+        {161, Type::Up, 0, 0, false, 13, "main_popup_btn_play.png"},
+        {200, Type::Quit, 0, 0, false, 14},
     };
     ASSERT_EQ(e.size(), expected.size());
     for (size_t i = 0; i < e.size(); ++i) {
@@ -50,6 +54,7 @@ TEST(InputScriptParse, ReadsEveryEventForm) {
         EXPECT_FLOAT_EQ(e[i].y, expected[i].y);
         EXPECT_EQ(e[i].watched, expected[i].watched);
         EXPECT_EQ(e[i].line, expected[i].line);
+        EXPECT_EQ(e[i].button, expected[i].button);
     }
     EXPECT_EQ(r.script.getLastFrame(), 200);
 }
@@ -95,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"3 joy 0.5", "\"joy\" takes VX VY"},
                       BadLine{"3 background now", "\"background\" takes no arguments"},
                       BadLine{"3 quit 1", "\"quit\" takes no arguments"},
+                      BadLine{"3 press", "\"press\" takes the frame name of a button, got 0"},
+                      BadLine{"3 press a.png b.png", "\"press\" takes the frame name of a button, got 2"},
+                      BadLine{"2147483647 press a.png", "would lift after the last frame there can be"},
                       BadLine{"3 video", "\"video\" takes 1 (watched) or 0 (skipped), got 0"},
                       BadLine{"3 video yes", "\"video\" takes 1 (watched) or 0 (skipped), not \"yes\""},
                       BadLine{"99999999999 quit", "frame must be a whole number"},

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, LaunchArithmetic,
                                            FrameCase{960, 640, false, 480, 320, 480, 320},    // landscape
                                            FrameCase{1920, 1080, false, 480, 320, 480, 270},
                                            FrameCase{1000, 1000, false, 480, 320, 480, 480},  // square: landscape
-                                           FrameCase{0, 960, true, 320, 480, 320, 480}));     // nonsense: default
+                                           FrameCase{720, 1280, true, 320, 480, 320, 569},    // 9:16, 568.9
+                                           FrameCase{0, 960, true, 320, 480, 320, 569}));     // nonsense: 720 x 1280
 
 }  // namespace
 }  // namespace pelmora

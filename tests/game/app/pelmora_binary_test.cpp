@@ -66,11 +66,11 @@ TEST_F(PelmoraBinary, HeadlessRunWritesAScreenshotOfTheTitleAndAReport) {
     engine::Image shot;
     std::string error;
     ASSERT_TRUE(shot.loadFromFile(path("shot.png"), &error)) << error;
-    EXPECT_EQ(shot.getWidth(), 640);
-    EXPECT_EQ(shot.getHeight(), 960);
+    EXPECT_EQ(shot.getWidth(), 720);  // the default frame: a 9:16 portrait
+    EXPECT_EQ(shot.getHeight(), 1280);
     std::set<uint32_t> colours;  // a drawn title, not an empty frame
-    for (int y = 0; y < 960; y += 40) {
-        for (int x = 0; x < 640; x += 40) {
+    for (int y = 0; y < shot.getHeight(); y += 40) {
+        for (int x = 0; x < shot.getWidth(); x += 40) {
             const engine::Pixel p = shot.getPixel(x, y);
             colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
         }
@@ -108,7 +108,7 @@ TEST_F(PelmoraBinary, StageOptionStartsAPlayThatTheScriptSteers) {
     // Tap past the hint and press the item pop-up's play button; with or without the joystick held
     // up for a moment after that.
     const auto play = [&](const char* name, const char* joystick) {
-        std::ofstream(path(name)) << "70 tap 160 240\n110 tap 160 93\n" << joystick << "160 quit\n";
+        std::ofstream(path(name)) << "70 tap 160 240\n110 press main_popup_btn_play.png\n" << joystick << "160 quit\n";
         const RunResult r = run({"--headless", "--stage", "1", "--input", path(name), "--writable",
                                  path(name) + ".w", "--report", path(name) + ".json"});
         EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -220,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadRun{{"--frames", "x"}, nullptr, 2, "--frames needs a frame count"},
                       BadRun{{"--headless"}, "1 tap 1 1\n2 jump\n", 2, "bad.txt:2: unknown event \"jump\""},
                       BadRun{{}, "1 quit\n", 2, "--input plays a script in --headless runs only"},
+                      // The title has a start button but no play button: the run stops there, failed.
+                      BadRun{{"--headless"}, "# title\n30 press title_btn_start.png\n40 press main_popup_btn_play.png\n",
+                             1, "bad.txt:3: press main_popup_btn_play.png: no visible, enabled button shows"},
                       BadRun{{"--headless", "--resources", "/nonexistent/res"}, nullptr, 1, "no resource folder"},
                       BadRun{{"--headless", "--map", "/nonexistent/course.tmx"}, nullptr, 2,
                              "--map: no map file at /nonexistent/course.tmx"},
