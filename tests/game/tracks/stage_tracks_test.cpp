@@ -1,7 +1,8 @@
 // Every stage's committed input track, played by the real binary from a fresh writable folder,
 // must clear its stage: the run ends on the result screen with a best score and the next stage
 // unlocked. Each stage is its own test case, so a track that stops clearing names its stage and
-// the stages replay side by side.
+// the stages replay side by side. Every track plays at the default frame; a few also at a 2:3 and
+// at a tall phone's frame, where the buttons sit elsewhere and more or less of the course shows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -28,10 +29,12 @@ std::string trackPath(int stage) {
     return std::string(PELMORA_SOURCE_DIR) + name;
 }
 
-// Runs the game binary headless on the track; its exit status (-1 when it did not run).
-int playTrack(int stage, const fs::path& track, const fs::path& writable, const fs::path& report,
-              const fs::path& log) {
-    const std::string command = std::string("'") + PELMORA_EXECUTABLE + "' --headless --resources '" +
+// Runs the game binary headless on the track at `frame` ("" for the default); its exit status (-1
+// when it did not run).
+int playTrack(int stage, const std::string& frame, const fs::path& track, const fs::path& writable,
+              const fs::path& report, const fs::path& log) {
+    const std::string frameOption = frame.empty() ? "" : " --frame " + frame;
+    const std::string command = std::string("'") + PELMORA_EXECUTABLE + "' --headless" + frameOption + " --resources '" +
                                 PELMORA_RESOURCE_DIR + "' --writable '" + writable.string() + "' --stage " +
                                 std::to_string(stage) + " --input '" + track.string() + "' --report '" +
                                 report.string() + "' > '" + log.string() + "' 2>&1";
@@ -40,10 +43,8 @@ int playTrack(int stage, const fs::path& track, const fs::path& writable, const 
     return WEXITSTATUS(status);
 }
 
-class StageTrackTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(StageTrackTest, TrackClearsItsStage) {
-    const int stage = GetParam();
+void expectTrackClears(int stage, const std::string& frame) {
+    SCOPED_TRACE(frame.empty() ? "default frame" : "frame " + frame);
     const fs::path track = trackPath(stage);
     ASSERT_TRUE(fs::exists(track)) << "stage " << stage << ": no track at " << track;
 
@@ -60,7 +61,7 @@ TEST_P(StageTrackTest, TrackClearsItsStage) {
     fs::create_directories(writable);
     const fs::path report = scratch.path() / "report.json";
     const fs::path log = scratch.path() / "run.log";
-    ASSERT_EQ(playTrack(stage, track, writable, report, log), 0)
+    ASSERT_EQ(playTrack(stage, frame, track, writable, report, log), 0)
         << "stage " << stage << ": the game failed\n" << test_support::readBytes(log.string());
 
     const std::string text = test_support::readBytes(report.string());
@@ -89,10 +90,36 @@ TEST_P(StageTrackTest, TrackClearsItsStage) {
     }
 }
 
+class StageTrackTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageTrackTest, TrackClearsItsStage) { expectTrackClears(GetParam(), ""); }
+
 INSTANTIATE_TEST_SUITE_P(Stages, StageTrackTest, ::testing::Range(1, kStageCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              char name[16];
                              std::snprintf(name, sizeof name, "Stage%02d", info.param);
+                             return std::string(name);
+                         });
+
+struct FramedStage {
+    int stage;
+    const char* frame;
+};
+
+class StageTrackAtFrameTest : public ::testing::TestWithParam<FramedStage> {};
+
+TEST_P(StageTrackAtFrameTest, TrackClearsItsStage) { expectTrackClears(GetParam().stage, GetParam().frame); }
+
+// One track serves every frame shape: a handful of stages with gates, stamps, generators and
+// travelling enemies at the old 2:3 frame and at a tall phone's (1170 x 2532, about 9:19.5).
+INSTANTIATE_TEST_SUITE_P(Frames, StageTrackAtFrameTest,
+                         ::testing::Values(FramedStage{1, "640x960"}, FramedStage{1, "1170x2532"},
+                                           FramedStage{20, "640x960"}, FramedStage{20, "1170x2532"},
+                                           FramedStage{31, "640x960"}, FramedStage{31, "1170x2532"},
+                                           FramedStage{45, "640x960"}, FramedStage{45, "1170x2532"}),
+                         [](const ::testing::TestParamInfo<FramedStage>& info) {
+                             char name[40];
+                             std::snprintf(name, sizeof name, "Stage%02d_%s", info.param.stage, info.param.frame);
                              return std::string(name);
                          });
 
