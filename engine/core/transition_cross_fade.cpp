@@ -1,18 +1,17 @@
-// TransitionFade: the first half covers the outgoing scene, the second uncovers the incoming one.
-#include "engine/core/transition_fade.h"
+// TransitionCrossFade: an opacity run from 0 to 255 over the duration, applied to the incoming
+// scene drawn as a layer over the outgoing one.
+#include "engine/core/transition_cross_fade.h"
 
 #include "engine/actions/actions.h"
-#include "engine/core/layer_color.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
-TransitionFade::TransitionFade() = default;
+TransitionCrossFade::TransitionCrossFade() = default;
 
-TransitionFade* TransitionFade::create(float duration, Scene* scene) { return create(duration, scene, Color3B::BLACK); }
-
-TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(duration, scene, color)) {
+TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
+    auto* transition = new TransitionCrossFade();
+    if (!transition->initWithDuration(duration, scene)) {
         delete transition;
         return nullptr;
     }
@@ -20,24 +19,26 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     return transition;
 }
 
-bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
-    if (!TransitionScene::initWithDuration(duration, scene)) return false;
-    color_ = color;
-    return true;
+uint8_t TransitionCrossFade::getInOpacity() const { return fader_ ? fader_->getOpacity() : 0; }
+
+void TransitionCrossFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    if (Scene* out = getOutScene()) out->visit(renderer, parentToWorld);
+    const uint8_t opacity = getInOpacity();
+    if (opacity > 0) {
+        renderer.beginLayer(opacity);
+        getInScene()->visit(renderer, parentToWorld);
+        renderer.endLayer();
+    }
+    Scene::visit(renderer, parentToWorld);
 }
 
-void TransitionFade::startAnimation() {
-    getInScene()->setVisible(false);
-    LayerColor* cover = LayerColor::create(Color4B(color_, 0));
-    addChild(cover, 0);
-    const float half = getDuration() / 2.0f;
-    cover->runAction(Sequence::create({
-        FadeIn::create(half),
-        CallFunc::create([this] {
-            if (Scene* out = getOutScene()) out->setVisible(false);
-            getInScene()->setVisible(true);
-        }),
-        FadeOut::create(half),
+void TransitionCrossFade::startAnimation() {
+    fader_ = Node::create();
+    fader_->setOpacity(0);
+    addChild(fader_, 0);
+    fader_->runAction(Sequence::create({
+        FadeIn::create(getDuration()),
         CallFunc::create([this] { finish(); }),
     }));
 }

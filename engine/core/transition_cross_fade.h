@@ -1,28 +1,29 @@
-// TransitionFade: the outgoing scene fades to a colour, then the incoming one fades in from it.
+// TransitionCrossFade: the incoming scene fades in over the outgoing one, both drawn all along.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/transition_scene.h"
-#include "engine/math/color.h"
 
 namespace engine {
 
-class LayerColor;
-
-class TransitionFade : public TransitionScene {
+class TransitionCrossFade : public TransitionScene {
 public:
-    // A fade through black lasting `duration` seconds into `scene`; null when scene is null.
-    static TransitionFade* create(float duration, Scene* scene);
-    // A fade through `color`.
-    static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
+    // A cross-fade lasting `duration` seconds into `scene`; null when scene is null.
+    static TransitionCrossFade* create(float duration, Scene* scene);
 
-    bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+    // How far the incoming scene has faded in: 0 (not yet seen) to 255 (covers the outgoing one).
+    uint8_t getInOpacity() const;
+
+    // The outgoing scene, then the incoming one as one picture at getInOpacity() over it.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
-    TransitionFade();
+    TransitionCrossFade();
     void startAnimation() override;
 
 private:
-    Color3B color_ = Color3B::BLACK;
+    Node* fader_ = nullptr;  // a child whose opacity the fade animates
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 
 #include "engine/math/color.h"
@@ -59,6 +60,12 @@ public:
     virtual void drawTriangles(const DrawBatch& batch) = 0;
     // Shows (window) or completes (surface) the frame.
     virtual void endFrame() = 0;
+
+    // A layer: what is drawn from beginLayer to endLayer is composed on its own, cleared to
+    // transparent, and then laid over what was drawn before at `opacity`. A backend that cannot
+    // (or is in a layer already) answers false, and the renderer fades the layer's vertices instead.
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer(uint8_t opacity) { (void)opacity; }
 
     void setViewMapping(const ViewMapping& mapping) { mapping_ = mapping; }
     const ViewMapping& getViewMapping() const { return mapping_; }

@@ -8,20 +8,71 @@ Renderer::Renderer(RenderBackend* backend) : backend_(backend) {}
 void Renderer::beginFrame() {
     vertices_.clear();
     batches_.clear();
+    openLayers_.clear();
+    draws_ = 0;
     commands_ = 0;
     inFrame_ = true;
 }
 
 void Renderer::endFrame() {
+    while (!openLayers_.empty()) endLayer();
     if (backend_ && backend_->beginFrame(clearColor_)) {
-        for (const Batch& b : batches_) {
-            DrawBatch draw{b.texture, b.effect, b.blend, vertices_.data() + b.first, b.count};
-            backend_->drawTriangles(draw);
-        }
+        drawBatches();
         backend_->endFrame();
     }
     lastStats_ = getCurrentStats();
     inFrame_ = false;
+}
+
+void Renderer::drawBatches() {
+    // For each open layer: whether the backend composes it, and the alpha factor the layers it
+    // does not compose put on their vertices.
+    struct Open {
+        bool composed;
+        float alphaBefore;
+    };
+    std::vector<Open> open;
+    float alpha = 1.0f;
+    for (const Batch& b : batches_) {
+        switch (b.kind) {
+            case Batch::Kind::LayerBegin: {
+                const bool composed = backend_->beginLayer();
+                open.push_back({composed, alpha});
+                if (!composed) alpha *= static_cast<float>(b.opacity) / 255.0f;
+                break;
+            }
+            case Batch::Kind::LayerEnd:
+                if (open.empty()) break;
+                if (open.back().composed) backend_->endLayer(b.opacity);
+                alpha = open.back().alphaBefore;
+                open.pop_back();
+                break;
+            case Batch::Kind::Draw: {
+                const TexturedVertex* vertices = vertices_.data() + b.first;
+                if (alpha < 1.0f) {
+                    faded_.assign(vertices, vertices + b.count);
+                    for (TexturedVertex& v : faded_) {
+                        v.color.a = static_cast<uint8_t>(static_cast<float>(v.color.a) * alpha + 0.5f);
+                    }
+                    vertices = faded_.data();
+                }
+                backend_->drawTriangles(DrawBatch{b.texture, b.effect, b.blend, vertices, b.count});
+                break;
+            }
+        }
+    }
+}
+
+void Renderer::beginLayer(uint8_t opacity) {
+    openLayers_.push_back(opacity);
+    batches_.push_back({nullptr, TextureEffect::None, BlendFunc(), vertices_.size(), 0, Batch::Kind::LayerBegin, opacity});
+}
+
+void Renderer::endLayer() {
+    if (openLayers_.empty()) return;
+    const uint8_t opacity = openLayers_.back();
+    openLayers_.pop_back();
+    batches_.push_back({nullptr, TextureEffect::None, BlendFunc(), vertices_.size(), 0, Batch::Kind::LayerEnd, opacity});
 }
 
 void Renderer::addTriangles(const Texture2D* texture, const BlendFunc& blend, const TexturedVertex* vertices,
@@ -30,9 +81,10 @@ void Renderer::addTriangles(const Texture2D* texture, const BlendFunc& blend, co
     if (count == 0 || !vertices) return;
     ++commands_;
     if (!texture) effect = TextureEffect::None;
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().effect != effect ||
-        batches_.back().blend != blend) {
+    if (batches_.empty() || batches_.back().kind != Batch::Kind::Draw || batches_.back().texture != texture ||
+        batches_.back().effect != effect || batches_.back().blend != blend) {
         batches_.push_back({texture, effect, blend, vertices_.size(), 0});
+        ++draws_;
     }
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     batches_.back().count += count;
@@ -57,7 +109,7 @@ void Renderer::addSolidRect(const Rect& rect, const Color4B& color, const Affine
 }
 
 RenderStats Renderer::getCurrentStats() const {
-    return {commands_, batches_.size(), vertices_.size()};
+    return {commands_, draws_, vertices_.size()};
 }
 
 }  // namespace engine

@@ -46,6 +46,13 @@ public:
     // Queues a quad given as bottom-left, bottom-right, top-left, top-right (two triangles).
     void addQuad(const Texture2D* texture, const BlendFunc& blend, const TexturedVertex quad[4],
                  TextureEffect effect = TextureEffect::None);
+    // Everything queued between beginLayer and endLayer is drawn as one picture laid over what came
+    // before at `opacity` (0 to 255): a scene fading in over another shows the other through it
+    // evenly, not through each of its own overlapping sprites. Layers nest; an unclosed layer is
+    // closed at the end of the frame.
+    void beginLayer(uint8_t opacity);
+    void endLayer();
+
     // A solid rectangle in node space, transformed to the world.
     void addSolidRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld,
                       const BlendFunc& blend = BlendFunc::alphaNonPremultiplied());
@@ -56,18 +63,27 @@ public:
     const RenderStats& getLastFrameStats() const { return lastStats_; }
 
 private:
+    // A run of triangles, or the start or end of a layer (which no draw merges across).
     struct Batch {
+        enum class Kind { Draw, LayerBegin, LayerEnd };
         const Texture2D* texture;
         TextureEffect effect;
         BlendFunc blend;
         size_t first;
         size_t count;
+        Kind kind = Kind::Draw;
+        uint8_t opacity = 255;
     };
+
+    void drawBatches();
 
     RenderBackend* backend_ = nullptr;
     Color4F clearColor_{0, 0, 0, 1};
     std::vector<TexturedVertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<uint8_t> openLayers_;  // opacities of the layers begun and not yet ended
+    std::vector<TexturedVertex> faded_;  // vertices of a layer the backend cannot compose
+    size_t draws_ = 0;
     size_t commands_ = 0;
     bool inFrame_ = false;
     RenderStats lastStats_;

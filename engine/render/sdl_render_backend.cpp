@@ -51,6 +51,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owns) : renderer
 
 SdlRenderBackend::~SdlRenderBackend() {
     releaseAllTextures([](void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); });
+    if (layer_) SDL_DestroyTexture(layer_);
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
 }
 
@@ -112,6 +113,37 @@ void SdlRenderBackend::drawTriangles(const DrawBatch& batch) {
     if (SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0) != 0) {
         ENGINE_LOG_WARN("renderer: SDL_RenderGeometry failed (%s)", SDL_GetError());
     }
+}
+
+bool SdlRenderBackend::beginLayer() {
+    if (!renderer_ || inLayer_ || !SDL_RenderTargetSupported(renderer_)) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!layer_ || w != layerWidth_ || h != layerHeight_) {
+        if (layer_) SDL_DestroyTexture(layer_);
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        layerWidth_ = layer_ ? w : 0;
+        layerHeight_ = layer_ ? h : 0;
+        if (!layer_) {
+            ENGINE_LOG_WARN("renderer: no layer texture (%s); fading vertices instead", SDL_GetError());
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    inLayer_ = true;
+    return true;
+}
+
+void SdlRenderBackend::endLayer(uint8_t opacity) {
+    if (!inLayer_) return;
+    inLayer_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(layer_, opacity);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
 void SdlRenderBackend::endFrame() {

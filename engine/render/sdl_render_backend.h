@@ -8,6 +8,7 @@
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
 
@@ -26,6 +27,9 @@ public:
     void drawTriangles(const DrawBatch& batch) override;
     void endFrame() override;
     void releaseTextureHandle(Texture2D* texture, void* handle) override;
+    // Layers are drawn into a target texture of the output's size, kept for the next one.
+    bool beginLayer() override;
+    void endLayer(uint8_t opacity) override;
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     // Keeps a copy of the next finished frame (read back before it is shown).
@@ -43,6 +47,10 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
+    bool inLayer_ = false;
     std::vector<SDL_Vertex> scratch_;
     bool captureRequested_ = false;
     Image capture_;

@@ -4,7 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/core/transition_fade.h"
+#include "engine/core/transition_cross_fade.h"
 #include "game/app/sound_manager.h"
 #include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
@@ -35,7 +35,7 @@ void SceneFlow::replaceWithCrossFade(engine::Scene* scene, float seconds) {
     if (!scene) return;
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* next = scene;
-    if (engine::Scene* fade = engine::TransitionFade::create(seconds, scene)) next = fade;
+    if (engine::Scene* fade = engine::TransitionCrossFade::create(seconds, scene)) next = fade;
     if (director->getRunningScene()) {
         director->replaceScene(next);
     } else {

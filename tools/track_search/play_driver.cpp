@@ -228,7 +228,7 @@ bool PlayDriver::playPrefix(std::vector<TrackLine>& lines, std::string& error) {
 
 bool PlayDriver::runToResult(int limit) {
     return runUntil(limit, [this] {
-        return !getGameScene() && sceneName() != "TransitionFade" &&
+        return !getGameScene() && sceneName() != "TransitionCrossFade" &&
                engine::Director::getInstance()->getRunningScene() != nullptr;
     });
 }

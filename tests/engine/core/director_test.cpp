@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/actions.h"
-#include "engine/core/transition_fade.h"
+#include "engine/core/transition_cross_fade.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener_touch_one_by_one.h"
 #include "engine/input/touch.h"
@@ -95,28 +95,29 @@ TEST_F(DirectorTest, CrossFadeRunsBothScenesThenHandsOverInOrder) {
     journal.clear();
 
     auto* b = JournalScene::create(&journal, "B");
-    director()->replaceScene(engine::TransitionFade::create(0.5f, b));
+    auto* fade = engine::TransitionCrossFade::create(0.5f, b);
+    engine::RefPtr<engine::TransitionCrossFade> keepFade(fade);
+    director()->replaceScene(fade);
     frames(1);
-    EXPECT_EQ(journal, (Journal{"A:exitStart", "B:enter", "A:draw"}));  // B stays hidden at first
+    EXPECT_EQ(journal, (Journal{"A:exitStart", "B:enter", "A:draw"}));  // B not faded in at all yet
+    EXPECT_EQ(fade->getInOpacity(), 0);
     EXPECT_TRUE(a->isRunning());
     EXPECT_TRUE(b->isRunning());
 
-    // The fade's clock starts with the first frame after it entered. Halfway (15 steps of 1/60 s)
-    // the covered outgoing scene gives way to the incoming one.
+    // The fade's clock starts with the first frame after it entered: in each of the 30 steps of
+    // 1/60 s both scenes draw, the outgoing first, and the incoming one is k/30 of the way in.
+    for (int step = 1; step <= 29; ++step) {
+        journal.clear();
+        frames(1);
+        EXPECT_EQ(journal, (Journal{"A:draw", "B:draw"})) << "step " << step;
+        EXPECT_NEAR(fade->getInOpacity(), 255.0 * step / 30.0, 1.0) << "step " << step;
+        EXPECT_NE(director()->getRunningScene(), b);
+    }
     journal.clear();
-    frames(14);
-    EXPECT_EQ(only(journal, "draw").back(), "A");
-    frames(1);
-    EXPECT_EQ(only(journal, "draw").back(), "B");
-    EXPECT_NE(director()->getRunningScene(), b);
-
-    journal.clear();
-    frames(14);  // 29 steps: one short of the half second
-    EXPECT_NE(director()->getRunningScene(), b);
     frames(1);
     EXPECT_EQ(director()->getRunningScene(), b);
-    EXPECT_EQ(only(journal, "draw").size(), 15u);  // only B drew in the second half
-    Journal handover(journal.end() - 4, journal.end() - 1);
+    EXPECT_EQ(only(journal, "draw"), (std::vector<std::string>{"B"}));  // the running scene alone again
+    Journal handover(journal.begin(), journal.begin() + 3);
     EXPECT_EQ(handover, (Journal{"A:exit", "B:enterDone", "A:cleanup"}));
     EXPECT_FALSE(a->isRunning());
 }
@@ -142,7 +143,7 @@ TEST_F(DirectorTest, NoSceneTakesTouchesDuringTheCrossFade) {
     dispatcher->dispatchTouches(engine::EventTouch::EventCode::Began, {touch.get()});
     EXPECT_EQ(aBegan, 1);
 
-    director()->replaceScene(engine::TransitionFade::create(0.2f, b));
+    director()->replaceScene(engine::TransitionCrossFade::create(0.2f, b));
     frames(1);
     EXPECT_EQ(aCancelled, 1);  // the touch in progress is closed, not left hanging
     engine::RefPtr<engine::Touch> second(new engine::Touch());
@@ -164,7 +165,7 @@ TEST_F(DirectorTest, ReplaceDuringATransitionWaitsForItsEnd) {
     frames(1);
     engine::RefPtr<JournalScene> b = JournalScene::create(&journal, "B");
     engine::RefPtr<JournalScene> c = JournalScene::create(&journal, "C");
-    director()->replaceScene(engine::TransitionFade::create(0.1f, b));
+    director()->replaceScene(engine::TransitionCrossFade::create(0.1f, b));
     frames(1);
     director()->replaceScene(c);
     frames(5);

@@ -149,6 +149,78 @@ TEST(SoftwareBackend, AdditiveBlendAddsToWhatIsThere) {
     EXPECT_TRUE(near(backend.readPixels().getPixel(5, 5), {200, 50, 0, 255}));
 }
 
+// A layer at half opacity over red: a blue ground with a green square on it. Composed as one
+// picture, the square shows half green over red; faded vertex by vertex it would also let the blue
+// ground through. Without layer support (the null backend) the vertices carry the faded alpha.
+TEST(Renderer, LayerIsLaidOverWhatCameBeforeAsOnePicture) {
+    AutoreleasePool pool;
+    auto white = solidTexture({255, 255, 255, 255});
+    const auto drawScene = [&](Renderer& renderer) {
+        renderer.beginFrame();
+        quad(renderer, white, {0, 0, 20, 10}, Color4B(255, 0, 0, 255));
+        renderer.beginLayer(128);
+        quad(renderer, white, {0, 0, 20, 10}, Color4B(0, 0, 255, 255));
+        quad(renderer, white, {10, 0, 10, 10}, Color4B(0, 255, 0, 255));
+        renderer.endLayer();
+        quad(renderer, white, {0, 0, 2, 2}, Color4B(255, 255, 255, 255));  // after the layer: opaque again
+        renderer.endFrame();
+    };
+
+    SoftwareRenderBackend backend(20, 10);
+    backend.setDesignMapping(20, 10, 1.0f);
+    Renderer composed(&backend);
+    composed.setClearColor({0, 0, 0, 1});
+    drawScene(composed);
+    const Image shot = backend.readPixels();
+    EXPECT_TRUE(near(shot.getPixel(5, 5), {127, 0, 128, 255}, 3)) << "blue half over red";
+    const Pixel square = shot.getPixel(15, 5);
+    EXPECT_TRUE(near(square, {127, 128, 0, 255}, 3)) << int(square.r) << "," << int(square.g) << "," << int(square.b);
+    EXPECT_TRUE(near(shot.getPixel(0, 9), {255, 255, 255, 255})) << "drawn after the layer";
+    // One texture throughout: the two quads inside the layer merge, but nothing merges across the
+    // layer's edges.
+    EXPECT_EQ(composed.getLastFrameStats().draws, 3u);
+
+    NullRenderBackend null;
+    null.setRecordVertices(true);
+    Renderer faded(&null);
+    drawScene(faded);
+    ASSERT_EQ(null.getDraws().size(), 3u);
+    std::vector<int> alphas;
+    for (const auto& draw : null.getDraws()) {
+        for (const TexturedVertex& v : draw.vertices) alphas.push_back(v.color.a);
+    }
+    std::vector<int> expected(6, 255);            // red
+    expected.insert(expected.end(), 12, 128);     // blue and green, faded
+    expected.insert(expected.end(), 6, 255);      // white, after the layer
+    EXPECT_EQ(alphas, expected);
+}
+
+TEST(Renderer, UnclosedLayerEndsWithTheFrameAndNestedLayersMultiply) {
+    AutoreleasePool pool;
+    auto white = solidTexture({255, 255, 255, 255});
+    NullRenderBackend null;
+    null.setRecordVertices(true);
+    Renderer renderer(&null);
+    renderer.beginFrame();
+    renderer.beginLayer(128);
+    renderer.beginLayer(128);
+    quad(renderer, white, {0, 0, 4, 4});
+    renderer.endLayer();
+    quad(renderer, white, {0, 0, 4, 4}, Color4B(0, 0, 0, 255));
+    renderer.endLayer();
+    renderer.endLayer();  // one too many: ignored
+    renderer.beginLayer(0);
+    renderer.endFrame();
+    ASSERT_EQ(null.getDraws().size(), 2u);
+    EXPECT_EQ(null.getDraws()[0].vertices[0].color.a, 64);
+    EXPECT_EQ(null.getDraws()[1].vertices[0].color.a, 128);
+
+    renderer.beginFrame();  // a new frame starts with no layer open
+    quad(renderer, white, {0, 0, 4, 4});
+    renderer.endFrame();
+    EXPECT_EQ(null.getDraws()[0].vertices[0].color.a, 255);
+}
+
 TEST(SoftwareBackend, TextureOutlivingOrPrecedingBackendIsSafe) {
     AutoreleasePool pool;
     auto tex = solidTexture({1, 2, 3, 255});

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/assets/sprite_frame_cache.h"
-#include "engine/core/transition_fade.h"
+#include "engine/core/transition_cross_fade.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system_quad.h"
 #include "engine/nodes/sprite.h"
@@ -94,7 +94,7 @@ protected:
         auto* label = dynamic_cast<engine::Label*>(result->getChildByTag(tag));
         return label ? label->getString() : "<none>";
     }
-    engine::TransitionFade* fade() const { return dynamic_cast<engine::TransitionFade*>(running()); }
+    engine::TransitionCrossFade* fade() const { return dynamic_cast<engine::TransitionCrossFade*>(running()); }
 
     engine::RefPtr<ClearLayer> result;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/layer_color.h"
-#include "engine/core/transition_fade.h"
+#include "engine/core/transition_cross_fade.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu_item_sprite.h"
 #include "game/play/game_scene.h"
@@ -169,7 +169,7 @@ TEST_F(SelectTest, UnlockedStageStartsANormalPlayUnderACrossFade) {
     EXPECT_FALSE(PrivateUserDefault::getValue(SceneFlow::kDidShowHelpKey, true));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button.mp3"});
     frames(1);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(running());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
     engine::Scene* play = fade->getInScene();
@@ -190,7 +190,7 @@ TEST_F(SelectTest, StageButtonStartsTheRealPlayScene) {
     showSelect();
     tap(stageButton(1));
     frames(1);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(running());
     ASSERT_NE(fade, nullptr);
     auto* play = dynamic_cast<GameScene*>(fade->getInScene());
     ASSERT_NE(play, nullptr);
@@ -207,7 +207,7 @@ TEST_F(SelectTest, BackToTitleCrossFadesToANewTitleWithItsMusicRunningOn) {
     tap(back);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button.mp3"});
     frames(1);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(running());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
     EXPECT_NE(dynamic_cast<TitleLayer*>(fade->getInScene()), nullptr);
@@ -410,7 +410,7 @@ TEST_F(SelectTest, TitleSelectTitleSelectPlayRoundTrip) {
     runScene(TitleLayer::scene());
     auto expectFadeInto = [this](auto isTarget) {
         frames(1);
-        auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+        auto* fade = dynamic_cast<engine::TransitionCrossFade*>(running());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), SceneFlow::kCrossFadeSeconds);
         wait(SceneFlow::kCrossFadeSeconds);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/transition_fade.h"
+#include "engine/core/transition_cross_fade.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu_item_toggle.h"
@@ -322,7 +322,7 @@ TEST_F(TitleTest, StartCrossFadesIntoTheStageSelect) {
     showTitle();
     tap(item(7, 14));
     frames(1);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(running());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
     ASSERT_NE(fade->getInScene(), nullptr);
