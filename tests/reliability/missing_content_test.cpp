@@ -86,7 +86,9 @@ protected:
         const fs::path script = dir_ / "run.txt";
         std::ofstream(script) << "70 tap 160 240\n110 tap 160 93\n130 joy 0 1\n200 joy 1 0\n260 joy -1 -1\n"
                                  "320 joy 0 0\n700 quit\n";
-        std::vector<std::string> args = {"--headless", "--stage",  "1",
+        // Some cases leave no play to start; a tap at the play button's place on a 2:3 frame
+        // passes over the title harmlessly there, where a press would stop the run.
+        std::vector<std::string> args = {"--headless", "--frame", "640x960", "--stage",  "1",
                                          "--resources", (dir_ / "res").string(), "--writable", (dir_ / "w").string(),
                                          "--input", script.string()};
         test_support::ProgramRun ran = test_support::runProgram(binary_, std::move(args), (dir_ / "stderr.txt").string());

@@ -126,10 +126,10 @@ protected:
             int frame = 0;
             std::string verb;
             if (!(words >> frame >> verb)) continue;
-            if (verb == "tap") taps.push_back(frame);
+            if (verb == "tap" || verb == "press") taps.push_back(frame);
             if (verb == "joy") joys.emplace_back(frame, line.substr(line.find("joy")));
         }
-        ASSERT_EQ(taps.size(), 2u) << "the track taps to start and on the play button";
+        ASSERT_EQ(taps.size(), 2u) << "the track taps to start and presses the play button";
         for (const auto& [frame, event] : joys) say(frame - taps[1] + playTap + delay, event);
     }
 
