@@ -140,10 +140,17 @@ void Sprite::computeQuad(const AffineTransform& nodeToWorld, TexturedVertex quad
     const float texH = static_cast<float>(texture_->getPixelsHigh());
     const float rx = rect_.origin.x * scale, ry = rect_.origin.y * scale;
     const float rw = rect_.size.width * scale, rh = rect_.size.height * scale;
+    // A filtered texture is sampled between texels: at a frame's edge, drawn at a fraction of a
+    // pixel or at any scale but the art's, that takes in the texels beyond the frame on its sheet,
+    // and tiles laid edge to edge show a dark seam. Half a texel in on every side, every sample
+    // stays inside the frame.
+    const float inset = texture_->getTexParameters().linearFilter ? 0.5f : 0.0f;
+    const float insetU = rw > 2.0f * inset ? inset : 0.0f;
+    const float insetV = rh > 2.0f * inset ? inset : 0.0f;
     if (rectRotated_) {
         // Stored turned 90 degrees clockwise: the frame's left edge is the stored top edge.
-        float left = rx / texW, right = (rx + rh) / texW;
-        float top = ry / texH, bottom = (ry + rw) / texH;
+        float left = (rx + insetV) / texW, right = (rx + rh - insetV) / texW;
+        float top = (ry + insetU) / texH, bottom = (ry + rw - insetU) / texH;
         if (flippedX_) std::swap(top, bottom);
         if (flippedY_) std::swap(left, right);
         quad[0].texCoords = {left, top};
@@ -151,8 +158,8 @@ void Sprite::computeQuad(const AffineTransform& nodeToWorld, TexturedVertex quad
         quad[2].texCoords = {right, top};
         quad[3].texCoords = {right, bottom};
     } else {
-        float left = rx / texW, right = (rx + rw) / texW;
-        float top = ry / texH, bottom = (ry + rh) / texH;
+        float left = (rx + insetU) / texW, right = (rx + rw - insetU) / texW;
+        float top = (ry + insetV) / texH, bottom = (ry + rh - insetV) / texH;
         if (flippedX_) std::swap(left, right);
         if (flippedY_) std::swap(top, bottom);
         quad[0].texCoords = {left, bottom};
