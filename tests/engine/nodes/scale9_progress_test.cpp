@@ -124,6 +124,7 @@ TEST_F(NodesGeometryTest, ProgressBarBounds) {
 }
 
 TEST_F(NodesGeometryTest, ProgressBarDrawsThePartOfTheSprite) {
+    texture_->setAliasTexParameters();  // unfiltered: the sprite's coordinates reach its frame's edges
     RefPtr<ProgressTimer> bar = ProgressTimer::create(Sprite::createWithTexture(texture_));
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint({0, 0});

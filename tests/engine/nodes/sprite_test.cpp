@@ -29,6 +29,12 @@ protected:
         writeText(dir_ + "/sheet.plist", sheet(frames, 2, "sheet.png"));
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir_ + "/sheet.plist"));
         backend_.setRecordVertices(true);
+        // Unfiltered, the corners' texture coordinates are the frame's own edges; the filtered
+        // case has a test of its own.
+        sheetTexture()->setAliasTexParameters();
+    }
+    static Texture2D* sheetTexture() {
+        return SpriteFrameCache::getInstance()->getSpriteFrameByName("red.png")->getTexture();
     }
     // Draws `node` alone and returns the recorded draws.
     const std::vector<NullRenderBackend::RecordedDraw>& drawOnce(Node* node) {
@@ -74,6 +80,31 @@ TEST_F(SpriteTest, FrameGeometryAndTextureCoordinates) {
         EXPECT_EQ(q[3].position, Vec2(c.quad.getMaxX(), c.quad.getMaxY())) << c.frame;
         EXPECT_EQ(q[0].texCoords, c.uvBottomLeft) << c.frame;
         EXPECT_EQ(q[3].texCoords, c.uvTopRight) << c.frame;
+    }
+}
+
+// Filtered, every corner is half a texel inside the frame (the sheet is 32 x 16 texels), so that
+// no sample takes in the texels around the frame; turned frames are inset along their stored axes.
+TEST_F(SpriteTest, FilteredFrameIsSampledHalfATexelInside) {
+    sheetTexture()->setAntiAliasTexParameters();
+    const float u = 0.5f / 32.0f, v = 0.5f / 16.0f;
+    struct Case {
+        const char* frame;
+        Vec2 bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {"red.png", {u, 1.0f - v}, {0.5f - u, v}},
+        {"trim.png", {0.5f + u, 0.25f - v}, {0.75f - u, v}},
+        {"turned.png", {0.5f + u, v}, {1.0f - u, 0.5f - v}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(c.frame);
+        ASSERT_TRUE(sprite) << c.frame;
+        auto q = corners(drawOnce(sprite)[0]);
+        EXPECT_TRUE(q[0].texCoords.fuzzyEquals(c.bottomLeft, 1e-6f))
+            << c.frame << ": " << q[0].texCoords.x << "," << q[0].texCoords.y;
+        EXPECT_TRUE(q[3].texCoords.fuzzyEquals(c.topRight, 1e-6f))
+            << c.frame << ": " << q[3].texCoords.x << "," << q[3].texCoords.y;
     }
 }
 
