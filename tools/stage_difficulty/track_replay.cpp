@@ -25,7 +25,15 @@ bool readTrack(const std::string& path, std::vector<TrackLine>& lines, std::stri
                 lines.push_back({e.frame, TrackLine::Kind::Joy, value});
                 break;
             case pelmora::ScriptEvent::Type::Quit:
-                lines.push_back({e.frame, TrackLine::Kind::Quit, {}});
+                lines.push_back({e.frame, TrackLine::Kind::Quit});
+                break;
+            case pelmora::ScriptEvent::Type::Press:
+                // The finger of a press lifts in the next frame, where the button was found.
+                lines.push_back({e.frame, TrackLine::Kind::Press, {}, e.button});
+                if (i + 1 < events.size() && events[i + 1].type == pelmora::ScriptEvent::Type::Up &&
+                    events[i + 1].button == e.button) {
+                    ++i;
+                }
                 break;
             case pelmora::ScriptEvent::Type::Down:
                 // A tap reads as a down and an up in the next frame at the same place.
@@ -37,7 +45,7 @@ bool readTrack(const std::string& path, std::vector<TrackLine>& lines, std::stri
                 }
                 [[fallthrough]];
             default:
-                error = path + ":" + std::to_string(e.line) + ": a track holds taps, joystick lines and quit only";
+                error = path + ":" + std::to_string(e.line) + ": a track holds taps, presses, joystick lines and quit only";
                 return false;
         }
     }

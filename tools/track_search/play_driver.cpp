@@ -150,13 +150,13 @@ void PlayDriver::tapDownUp(long long frame, const engine::Vec2& point) {
 }
 
 void PlayDriver::setJoy(const engine::Vec2& velocity, std::vector<TrackLine>& lines) {
-    TrackLine line{frame_ + 1, TrackLine::Kind::Joy, velocity, {}};
+    TrackLine line{frame_ + 1, TrackLine::Kind::Joy, velocity};
     lines.push_back(line);
     runFrame({line});
 }
 
 void PlayDriver::tapAt(const engine::Vec2& point, std::vector<TrackLine>& lines) {
-    TrackLine line{frame_ + 1, TrackLine::Kind::Tap, point, {}};
+    TrackLine line{frame_ + 1, TrackLine::Kind::Tap, point};
     lines.push_back(line);
     runFrame({line});
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/size.h"
@@ -30,6 +31,9 @@ namespace track_search {
 // One line of a track: "FRAME tap X Y", "FRAME press NAME", "FRAME joy VX VY" or "FRAME quit".
 struct TrackLine {
     enum class Kind { Tap, Press, Joy, Quit };
+    TrackLine() = default;
+    TrackLine(int frame, Kind kind, engine::Vec2 value = {}, std::string button = {})
+        : frame(frame), kind(kind), value(value), button(std::move(button)) {}
     int frame = 0;
     Kind kind = Kind::Joy;
     engine::Vec2 value;

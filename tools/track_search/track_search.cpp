@@ -127,7 +127,7 @@ bool TrackSearch::finish(std::vector<TrackLine>& lines, std::string& out) {
     }
     // A few frames on the result screen, so that a report shows it settled.
     driver_.runFrames(10);
-    lines.push_back(TrackLine{driver_.getFrame() + 1, TrackLine::Kind::Quit, {}, {}});
+    lines.push_back(TrackLine{driver_.getFrame() + 1, TrackLine::Kind::Quit});
     out = formatTrack(lines);
     return true;
 }
