@@ -190,8 +190,8 @@ def main():
     with open(o.track) as f:
         for line in f:
             words = line.split()
-            if len(words) >= 2 and words[1] == "tap":
-                play_tap = int(words[0])  # the track's second tap is its play button
+            if len(words) >= 2 and words[1] in ("tap", "press"):
+                play_tap = int(words[0])  # the track's last tap presses its play button
             if len(words) >= 2 and words[1] == "joy":
                 last_frame = int(words[0]) - play_tap + 300
                 host.say(last_frame, " ".join(words[1:]))
