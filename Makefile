@@ -13,7 +13,7 @@ LSAN_SUPPRESSIONS = suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.t
 # much quicker to compile and link than full debug information).
 SANITIZED_BUILD = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DPELMORA_BENCH=OFF
 
-.PHONY: deps configure build play test test-asan test-tsan fuzz package test-package clean
+.PHONY: deps configure build play test update-references test-asan test-tsan fuzz package test-package clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,11 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600
+
+# Writes the screens' reference pictures (tests/fixtures/screens/) afresh from the screenshot
+# tests, for when a screen is meant to change: look at them, then commit them.
+update-references: build
+	PELMORA_UPDATE_REFERENCES=1 ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -R Screenshot
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja $(SANITIZED_BUILD) -DPELMORA_SANITIZE=ON $(CMAKE_ARGS)

@@ -125,16 +125,31 @@ INSTANTIATE_TEST_SUITE_P(Frames, GameApplicationLaunch,
 
 TEST_F(GameApplicationTest, LaunchLoadsPathsSoundsSheetsAndRunsTheTitle) {
     launch();
-    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().size(), 5u);
-    for (const std::string& music : GameApplication::getPreloadedMusic()) {
-        EXPECT_EQ(audio->getPreloadedMusic().count(music), 1u) << music;
+    // The launch's own lists, written out here rather than taken from the code under test.
+    const std::vector<std::string> searchPaths = {"particle", "images", "data", "fonts", "sounds"};
+    const std::vector<std::string> music = {"BGM_InGame.mp3", "BGM_Result.mp3", "BGM_Title.mp3"};
+    const std::vector<std::string> effects = {"SE_Button.mp3", "SE_Jump.mp3",  "SE_Coin.mp3",    "SE_GameOver.mp3",
+                                              "SE_Goal.mp3",   "SE_ShotM.mp3", "SE_Spin.mp3",    "SE_Start.mp3",
+                                              "SE_GetPoint.mp3", "SE_DrumRoll.mp3"};
+    const std::vector<std::string> sheets = {"main_gameimage_1.plist",      "main_gameimage_2.plist",
+                                             "main_gameimage_effect.plist", "main_gameimage_bg_1.plist",
+                                             "title_gameimage.plist",       "help_gameimage.plist"};
+    std::vector<std::string> paths;
+    for (const std::string& path : engine::FileUtils::getInstance()->getSearchPaths()) {
+        // Search paths may be kept as full folders; the last part names the folder.
+        std::string name = path;
+        while (!name.empty() && name.back() == '/') name.pop_back();
+        paths.push_back(name.substr(name.rfind('/') + 1));
     }
-    std::vector<std::string> effects;
+    EXPECT_EQ(paths, searchPaths);  // in this order
+    std::vector<std::string> musicLoaded, effectsLoaded;
     for (const auto& call : audio->getCalls()) {
-        if (call.operation == "preloadEffect") effects.push_back(call.file);
+        if (call.operation == "preloadBackgroundMusic") musicLoaded.push_back(call.file);
+        if (call.operation == "preloadEffect") effectsLoaded.push_back(call.file);
     }
-    EXPECT_EQ(effects, GameApplication::getPreloadedEffects());  // in launch order
-    for (const std::string& sheet : GameApplication::getSpriteSheets()) {
+    EXPECT_EQ(musicLoaded, music);
+    EXPECT_EQ(effectsLoaded, effects);  // in launch order
+    for (const std::string& sheet : sheets) {
         EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     }
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();

@@ -18,6 +18,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu.h"
 #include "game/app/screenshot.h"
+#include "tests/support/reference_image.h"
 #include "game/play/game_world.h"
 #include "game/play/game_layer.h"
 #include "game/play/game_scene.h"
@@ -547,7 +548,7 @@ TEST_F(ChooseItemTest, PressedButtonEasesSmallerAndBackAtItsRestingScale) {
     EXPECT_TRUE(slow->isChosen());
 }
 
-// A picture of the pop-up as a player sees it, for looking at by eye; the test checks that one is made.
+// A picture of the pop-up as a player sees it, compared with its reference picture.
 TEST_P(ChooseItemLayout, Screenshot) {
     setWallet(1234, 0, 0, 0);
     open(kCosts, 12);
@@ -559,7 +560,7 @@ TEST_P(ChooseItemLayout, Screenshot) {
     const auto path = dir / ("choose_item_" + std::to_string(static_cast<int>(frame.width)) + "x" +
                              std::to_string(static_cast<int>(frame.height)) + ".png");
     ASSERT_TRUE(Screenshot::write(path.string(), play.get()));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    EXPECT_TRUE(test_support::matchesReference(path.string(), path.stem().string()));
 }
 
 }  // namespace

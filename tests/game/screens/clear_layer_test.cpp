@@ -18,6 +18,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/ui/menu.h"
 #include "game/app/screenshot.h"
+#include "tests/support/reference_image.h"
 #include "game/play/game_scene.h"
 #include "game/save/private_user_default.h"
 #include "game/save/user_data_manager.h"
@@ -499,7 +500,7 @@ TEST_P(ClearLayout, NothingOverlapsAndNothingLeavesTheWindow) {
     EXPECT_LE(coins.getMaxX(), coinPanel.getMaxX());
 }
 
-// A picture of the result screen as a player sees it, for looking at by eye.
+// A picture of the result screen as a player sees it, compared with its reference picture.
 TEST_P(ClearLayout, Screenshot) {
     const auto& [screen, clear] = GetParam();
     PrivateUserDefault::setNormalBestScore(12, clear ? 1250 : 3000);
@@ -510,7 +511,7 @@ TEST_P(ClearLayout, Screenshot) {
     std::filesystem::create_directories(dir);
     const auto path = dir / (std::string(clear ? "result_clear_" : "result_failed_") + screen.name + ".png");
     ASSERT_TRUE(Screenshot::write(path.string(), running()));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    EXPECT_TRUE(test_support::matchesReference(path.string(), path.stem().string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ClearLayout,

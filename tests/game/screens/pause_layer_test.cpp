@@ -14,7 +14,9 @@
 
 #include "engine/core/layer_color.h"
 #include "engine/nodes/sprite.h"
+#include "engine/platform/secure_random.h"
 #include "game/app/screenshot.h"
+#include "tests/support/reference_image.h"
 #include "game/play/game_scene.h"
 #include "game/play/game_layer.h"
 #include "game/play/game_world.h"
@@ -338,8 +340,12 @@ protected:
     engine::Size frameSize() const override { return engine::Size(GetParam().frameW, GetParam().frameH); }
 };
 
-// A picture of the pause screen over a running play, for looking at by eye.
+// A picture of the pause screen over a running play, compared with its reference picture.
 TEST_P(PauseScreenshot, Screenshot) {
+    // The loading meter's pace is drawn at random: fixed numbers give the same picture every run.
+    static uint32_t draws;
+    draws = 0;
+    engine::setRandomSource([] { return 2654435761u * ++draws; });
     tap(popUp->getPlayButton());
     wait(0.5f);
     play->pauseGame(GetParam().loading);
@@ -352,7 +358,8 @@ TEST_P(PauseScreenshot, Screenshot) {
     std::filesystem::create_directories(dir);
     const auto path = dir / (std::string(GetParam().name) + ".png");
     ASSERT_TRUE(Screenshot::write(path.string(), play.get()));
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    EXPECT_TRUE(test_support::matchesReference(path.string(), path.stem().string()));
+    engine::setRandomSource(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PauseScreenshot,

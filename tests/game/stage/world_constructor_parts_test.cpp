@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/tmx_tiled_map.h"
+#include "engine/core/scene.h"
 #include "engine/ext/textured_polygon.h"
 #include "engine/nodes/scale9_sprite.h"
 #include "engine/nodes/sprite.h"
@@ -378,6 +380,48 @@ TEST_F(WorldConstructorPartsTest, StartAndGoalMarkersAnimateOnTheirOwnTags) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     EXPECT_TRUE(outer->isFrameDisplayed(frames->getSpriteFrameByName("main_point_2_1.png")));
     EXPECT_TRUE(inner->isFrameDisplayed(frames->getSpriteFrameByName("main_point_1_1.png")));
+}
+
+// The markers' animations frame by frame: the outer ring runs main_point_2_1 to _3 and the inner
+// light main_point_1_1 to _8, each frame shown 0.15 s (9 steps of 1/60 s), round and round. Each
+// is looked at in the middle of the frame it should show, two turns through.
+TEST_F(WorldConstructorPartsTest, MarkersShowTheirFramesInTurnForAStepOfTheirOwn) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    makeWorld(400, 400);
+    scene->addChild(world.get());
+    director->runWithScene(scene);
+    director->mainLoop(0.0f);  // the scene runs from here on
+    constructor.constructStartPoint(Vec2(40, 50));
+
+    struct Marker {
+        int tag;
+        const char* pattern;
+        int frames;
+    };
+    const Marker markers[] = {{WorldConstructor::kTagMarkerOuter, "main_point_2_%d.png", 3},
+                              {WorldConstructor::kTagMarkerInner, "main_point_1_%d.png", 8}};
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const auto shown = [&](const Marker& m) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(testing::childrenWithTag(world.get(), m.tag).at(0));
+        for (int i = 1; i <= m.frames; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, m.pattern, i);
+            if (sprite->isFrameDisplayed(cache->getSpriteFrameByName(name))) return i;
+        }
+        return 0;
+    };
+    constexpr int kStepsPerFrame = 9;  // 0.15 s at 60 steps a second
+    int steps = 0;
+    for (int shownFor = 0; shownFor < 2 * 8; ++shownFor) {
+        // Halfway through the marker's frame number `shownFor`, counted from the start.
+        const int target = shownFor * kStepsPerFrame + kStepsPerFrame / 2;
+        for (; steps < target; ++steps) director->mainLoop(1.0f / 60.0f);
+        for (const Marker& m : markers) {
+            EXPECT_EQ(shown(m), shownFor % m.frames + 1) << m.pattern << " after " << steps << " steps";
+        }
+    }
+    director->reset();
 }
 
 }  // namespace
