@@ -67,6 +67,9 @@ CommandLine::Result CommandLine::parse(std::span<const std::string> arguments) {
         } else if (name == "--headless") {
             flag();
             o.headless = true;
+        } else if (name == "--no-ghost") {
+            flag();
+            o.noGhost = true;
         } else if (name == "--frame") {
             const std::string text = value();
             if (!result.ok()) break;
@@ -148,6 +151,8 @@ Options:
   --input FILE       play a scripted input (format below)
   --screenshot FILE  write a PNG of the last frame at exit (headless too)
   --report FILE      write a JSON report of the game's state at exit
+  --no-ghost         plays show no ghost of the stage's fastest clear (this run
+                     only; the fastest clears are still kept)
   -h, --help         show this text
 
 Input script (headless runs): one event a line, "FRAME EVENT ARGS"; '#' starts

@@ -22,6 +22,7 @@ struct CommandLineOptions {
     std::string inputFile;
     std::string screenshotFile;
     std::string reportFile;
+    bool noGhost = false;  // no ghost is shown in this run's plays
     bool showHelp = false;
 };
 

@@ -27,6 +27,7 @@
 #include "game/app/run_report_fields.h"
 #include "game/app/screenshot.h"
 #include "game/bridge/native_callbacks.h"
+#include "game/ghost/ghost_settings.h"
 #include "game/play/game_scene.h"
 #include "game/save/user_data_manager.h"
 #include "game/screens/scene_flow.h"
@@ -144,6 +145,7 @@ int runGame(const std::string& program, std::span<const std::string> arguments, 
     bridge::registerNativeCallbacks();
     const InstalledHost host = installHost(options, writable);
 
+    GhostSettings::setDisabledForRun(options.noGhost);
     RunReportFields::registerSavedState(options.stage);
     // Plays (from the stage select, the result screen and --stage) are made by the play scene.
     GameScene::registerPlayScene();

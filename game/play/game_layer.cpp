@@ -6,6 +6,8 @@
 #include "engine/assets/tmx_tiled_map.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
+#include "game/ghost/ghost_runner.h"
+#include "game/ghost/ghost_settings.h"
 #include "game/play/ending_layer.h"
 #include "game/play/game_scene.h"
 #include "game/play/game_world.h"
@@ -14,6 +16,9 @@
 #include "game/stage/world_constructor.h"
 
 namespace pelmora {
+
+GameLayer::GameLayer() = default;
+GameLayer::~GameLayer() = default;
 
 GameLayer* GameLayer::create(int stage) {
     auto* layer = new GameLayer();
@@ -55,6 +60,7 @@ bool GameLayer::init(int stage) {
         return false;
     }
     gameWorld_ = world;
+    ghost_ = std::make_unique<GhostRunner>(world, stage, GhostStore(), GhostSettings::isEnabled());
     return true;
 }
 
@@ -89,7 +95,11 @@ void GameLayer::step(float dt) {
     }
     if (status == WorldStatus::Playing || status == WorldStatus::GoalRun || status == WorldStatus::Cleared) {
         gameWorld_->update(dt);
-        if (GameScene* scene = getGameScene()) scene->updateScore(gameWorld_->getGameTime());
+        const std::optional<GhostRace::Split> split = ghost_ ? ghost_->afterStep() : std::nullopt;
+        if (GameScene* scene = getGameScene()) {
+            scene->updateScore(gameWorld_->getGameTime());
+            if (split) scene->showGhostSplit(split->delta);
+        }
     }
 }
 

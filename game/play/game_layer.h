@@ -1,8 +1,9 @@
 // GameLayer: the course of a play and the touch layer under it. It builds the world from the
 // stage's map, steps it every frame once the play has started, moves the stick by the joystick's
-// velocity and lays the end-of-play overlay when the world is over.
+// velocity, races the stage's ghost and lays the end-of-play overlay when the world is over.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -15,6 +16,7 @@ namespace pelmora {
 class EndingLayer;
 class GameScene;
 class GameWorld;
+class GhostRunner;
 class InputLayer;
 
 class GameLayer : public engine::Node, public TouchDelegate, public JoyStickLayerDelegate {
@@ -29,6 +31,7 @@ public:
     // Null when the stage's map cannot be read or built; the log then names the map and what is
     // missing.
     static GameLayer* create(int stage);
+    ~GameLayer() override;
     virtual bool init(int stage);
 
     // Touches do not steer: these reports are heard and dropped.
@@ -46,6 +49,8 @@ public:
     // The parent as a play scene, or null.
     GameScene* getGameScene() const;
     int getStage() const { return stage_; }
+    // The play's race against its stage's ghost; null only when the world was not built.
+    GhostRunner* getGhostRunner() const { return ghost_.get(); }
 
     // Starts the per-frame step (runs after the joystick's plain update in each frame).
     void gameStart();
@@ -55,12 +60,13 @@ public:
     void step(float dt);
 
 protected:
-    GameLayer() = default;
+    GameLayer();
 
 private:
     int stage_ = 0;
     GameWorld* gameWorld_ = nullptr;  // the node tree owns it
     bool endingRefused_ = false;  // the overlay failed once; the play was ended without it
+    std::unique_ptr<GhostRunner> ghost_;
 };
 
 }  // namespace pelmora

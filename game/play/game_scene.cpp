@@ -15,6 +15,8 @@
 #include "game/app/game_view_helper.h"
 #include "game/app/sound_manager.h"
 #include "game/bridge/native_interface.h"
+#include "game/ghost/ghost_runner.h"
+#include "game/ghost/ghost_split_label.h"
 #include "game/play/ending_layer.h"
 #include "game/play/game_layer.h"
 #include "game/play/game_world.h"
@@ -397,6 +399,18 @@ void GameScene::updateScore(float time) {
     label->setString(text);
 }
 
+void GameScene::showGhostSplit(float delta) {
+    if (getChildByTag(kTagGhostSplit)) removeChildByTag(kTagGhostSplit);
+    engine::Label* label = GhostSplitLabel::create(delta);
+    const engine::Node* frame = getChildByTag(kTagTimeFrame);
+    if (!label || !frame) return;
+    // Right-aligned with the time, just under its frame.
+    const engine::Rect box = frame->getBoundingBox();
+    label->setAnchorPoint(engine::Vec2::ANCHOR_TOP_RIGHT);
+    label->setPosition(engine::Vec2(box.getMaxX() - 10.0f, box.getMinY() - 2.0f));
+    addChild(label, kTagGhostSplit, kTagGhostSplit);
+}
+
 void GameScene::updateCanUseItem(ItemType item, bool canUse) {
     engine::Menu* menu = getItemMenu();
     if (!menu) return;
@@ -480,6 +494,14 @@ void GameScene::addRunReportFields(engine::ValueMap& report) const {
             state["stick"] = engine::Value(player);
         }
         report["world"] = engine::Value(state);
+    }
+    {
+        const GhostRunner* ghost = layer ? layer->getGhostRunner() : nullptr;
+        engine::ValueMap state;
+        state["present"] = engine::Value(ghost && ghost->hasGhost());
+        state["shown"] = engine::Value(ghost && ghost->getSprite() != nullptr);
+        state["frame"] = engine::Value(ghost ? static_cast<int>(ghost->getFrame()) : 0);
+        report["ghost"] = engine::Value(state);
     }
     if (const JoyStickLayer* joystick = getJoyStickLayer()) {
         if (const engine::SneakyJoystick* control = joystick->getJoystick()) {

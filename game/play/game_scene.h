@@ -40,6 +40,7 @@ public:
         kTagStageLabel = 8,
         kTagPauseMenu = 9,
         kTagItemMenu = 10,
+        kTagGhostSplit = 12,
         kTagHelpShade = 14,
         kTagTapToStart = 200,
         kTagChooseItem = 302,
@@ -93,6 +94,8 @@ public:
 
     // "%02.0f:%02d" of the time once it grows.
     void updateScore(float time);
+    // The split to the ghost at a line just crossed, under the time for about a second.
+    void showGhostSplit(float delta);
     void updateCanUseItem(ItemType item, bool canUse) override;
     void updateActionSpeed(float dt);
 

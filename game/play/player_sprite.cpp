@@ -16,10 +16,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr const char* kFrameStick = "main_player_barrier.png";
-constexpr const char* kFrameOutline = "main_player_border.png";
-constexpr const char* kFrameStickShort = "main_player_barrier_short.png";
-constexpr const char* kFrameOutlineShort = "main_player_border_short.png";
 constexpr const char* kImmortalName = "immortal";
 
 }  // namespace
@@ -175,6 +171,7 @@ void PlayerSprite::stopItemDefender(bool) {
 
 void PlayerSprite::startItemSmaller() {
     setSpriteFrame(kFrameStickShort);
+    shortStick_ = true;
     if (playerBorder_) {
         playerBorder_->setSpriteFrame(kFrameOutlineShort);
         const engine::Size box = getBoundingBox().size;
@@ -186,6 +183,7 @@ void PlayerSprite::startItemSmaller() {
 void PlayerSprite::stopItemSmaller(bool) {
     if (itemTimers_.count(ItemType::Small) != 0) return;
     setSpriteFrame(kFrameStick);
+    shortStick_ = false;
     if (playerBorder_) {
         playerBorder_->setSpriteFrame(kFrameOutline);
         const engine::Size size = getContentSize();

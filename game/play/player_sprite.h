@@ -25,6 +25,11 @@ public:
     static constexpr int kActionImmortalFlash = 1005;
     // The invulnerability after an absorbed hit, in seconds.
     static constexpr float kImmortalTime = 0.8f;
+    // The stick's pictures: the stick and its outline, long and short.
+    static constexpr const char* kFrameStick = "main_player_barrier.png";
+    static constexpr const char* kFrameOutline = "main_player_border.png";
+    static constexpr const char* kFrameStickShort = "main_player_barrier_short.png";
+    static constexpr const char* kFrameOutlineShort = "main_player_border_short.png";
 
     static PlayerSprite* create();
 
@@ -56,6 +61,8 @@ public:
     virtual engine::Sprite* getPlayerBorder() const { return playerBorder_; }
     virtual void setPlayerBorder(engine::Sprite* border) { playerBorder_ = border; }
 
+    // Whether the stick shows its short picture (the shorter-stick item).
+    bool isShortStick() const { return shortStick_; }
     // 1.0, or 0.5 while the slower spin is in use.
     float getSpeedFactor() const { return speedFactor_; }
 
@@ -88,6 +95,7 @@ private:
     engine::Vec2 goalPoint_;
     engine::Sprite* playerBorder_ = nullptr;
     float speedFactor_ = 1.0f;
+    bool shortStick_ = false;
 };
 
 }  // namespace pelmora

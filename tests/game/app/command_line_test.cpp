@@ -17,11 +17,12 @@ TEST(CommandLineParse, DefaultsWithNoArguments) {
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_FALSE(r.options.stage.has_value());
     EXPECT_TRUE(r.options.resourceDir.empty());
+    EXPECT_FALSE(r.options.noGhost);
 }
 
 TEST(CommandLineParse, ReadsEveryOptionInBothForms) {
     const auto r = parse({"--frame", "1080x1920", "--resources=/r", "--writable", "/w", "--headless", "--frames",
-                          "60", "--stage=12", "--input", "in.txt", "--screenshot", "shot.png", "--report=rep.json"});
+                          "60", "--stage=12", "--input", "in.txt", "--screenshot", "shot.png", "--report=rep.json", "--no-ghost"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_EQ(o.frameWidth, 1080);
@@ -34,6 +35,7 @@ TEST(CommandLineParse, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.inputFile, "in.txt");
     EXPECT_EQ(o.screenshotFile, "shot.png");
     EXPECT_EQ(o.reportFile, "rep.json");
+    EXPECT_TRUE(o.noGhost);
 }
 
 struct BadArguments {
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--stage", "51"}, "--stage needs a stage number from 1 to 50, not \"51\""},
                       BadArguments{{"--stage", "0"}, "--stage needs a stage number from 1 to 50"},
                       BadArguments{{"--headless=yes"}, "--headless takes no value"},
+                      BadArguments{{"--no-ghost=1"}, "--no-ghost takes no value"},
                       BadArguments{{"--input="}, "--input needs a path"},
                       BadArguments{{"--fullscreen"}, "unknown option \"--fullscreen\""},
                       BadArguments{{"stray"}, "unknown option \"stray\""},
@@ -96,7 +99,7 @@ TEST(CommandLineHelp, DocumentsEveryOption) {
     const std::string help = CommandLine::helpText("pelmora");
     for (const char* option : {"--frame WxH", "--resources DIR", "--writable DIR", "--headless", "--frames N",
                                "--stage N", "--map FILE.tmx", "F5", "--input FILE", "--screenshot FILE", "--report FILE",
-                               "--help"}) {
+                               "--no-ghost", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     for (const char* event : {"tap X Y", "down X Y", "move X Y", "up X Y", "joy VX VY", "background", "foreground",

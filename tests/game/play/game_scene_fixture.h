@@ -33,6 +33,7 @@
 #include "game/bridge/desktop_host.h"
 #include "game/bridge/host_settings.h"
 #include "game/bridge/native_callbacks.h"
+#include "game/ghost/ghost_store.h"
 #include "game/play/ending_layer.h"
 #include "game/play/game_layer.h"
 #include "game/play/game_scene.h"
@@ -102,6 +103,8 @@ public:
         }
         prefsPath_ = processFolder() / ("prefs_" + name);
         fs::remove(prefsPath_);
+        // Every test starts without ghosts of earlier tests' clears.
+        fs::remove_all(processFolder() / GhostStore::kFolder);
         engine::PreferenceStore::destroyInstance();
         engine::PreferenceStore::setSharedFilePath(prefsPath_.string());
         auto null = std::make_unique<engine::NullAudioEngine>();
