@@ -1,6 +1,8 @@
 // One whole frame of a running play of the heaviest stage: the real play scene with its HUD, the
 // world stepping every obstacle, the joystick reporting a finger that sways the stick about its
 // start, and the scene drawn into the counting null renderer. Target: under 300 us a frame.
+// The same frame racing a ghost (its stick stepped and drawn every frame) costs under 10 us more:
+// compare BM_PlayFrame_HeaviestStage/0 with BM_PlayFrame_HeaviestStageWithGhost.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,9 +26,14 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/null_render_backend.h"
 #include "game/app/game_application.h"
+#include "game/ghost/ghost_runner.h"
+#include "game/ghost/ghost_settings.h"
+#include "game/ghost/ghost_sprite.h"
+#include "game/ghost/ghost_store.h"
 #include "game/play/game_layer.h"
 #include "game/play/game_scene.h"
 #include "game/play/game_world.h"
+#include "game/play/player_sprite.h"
 #include "game/save/private_user_default.h"
 #include "game/stage/stage_map_file.h"
 #include "game/stage/world_constructor.h"
@@ -80,6 +87,25 @@ public:
         stages_ = stagesByWeight();
     }
 
+    // A ghost for the stage that sways about its start for longer than any measured stretch, or
+    // none; ghosts shown or not from the next start on.
+    void setGhost(bool on) {
+        GhostSettings::setDisabledForRun(!on);
+        GhostStore store;
+        std::filesystem::remove(store.pathFor(stage_));
+        if (!on || !start()) return;
+        const engine::Vec2 origin = world()->getPlayer()->getPosition();
+        GhostTrack ghost;
+        ghost.stage = stage_;
+        for (int k = 0; k < 50000; ++k) {
+            const float sway = std::sin(static_cast<float>(k) * 0.05f) * 30.0f;
+            ghost.poses.push_back({origin.x + sway, origin.y, static_cast<float>(k)});
+        }
+        ghost.goalFrame = static_cast<std::uint32_t>(ghost.poses.size() - 1);
+        ghost.clearTime = 1000.0f;
+        store.save(ghost);
+    }
+
     // The rank-th heaviest stage from now on (0: the heaviest).
     void setRank(int rank) { stage_ = stages_[std::min<std::size_t>(static_cast<std::size_t>(rank), stages_.size() - 1)]; }
 
@@ -111,6 +137,11 @@ public:
     }
     bool running() const { return world() && world()->getStatus() == WorldStatus::Playing; }
     int stage() const { return stage_; }
+    bool ghostShown() const {
+        GameLayer* layer = scene_ ? scene_->getGameLayer() : nullptr;
+        GhostRunner* ghost = layer ? layer->getGhostRunner() : nullptr;
+        return ghost && ghost->getSprite() && ghost->getSprite()->isVisible();
+    }
     engine::NullRenderBackend* backend() const { return loop_->getNullBackend(); }
 
 private:
@@ -122,9 +153,12 @@ private:
     long frame_ = 0;
 };
 
-void BM_PlayFrame_HeaviestStage(benchmark::State& state) {
+Play& sharedPlay() {
     static Play play;
-    play.setRank(static_cast<int>(state.range(0)));
+    return play;
+}
+
+void runFrames(benchmark::State& state, Play& play, bool ghost) {
     if (!play.start()) {
         state.SkipWithError("the play could not be started");
         return;
@@ -153,9 +187,26 @@ void BM_PlayFrame_HeaviestStage(benchmark::State& state) {
     }
     state.counters["restarts"] = static_cast<double>(restarts);
     if (play.backend()) state.counters["draws_per_frame"] = static_cast<double>(play.backend()->getDrawCount());
+    if (ghost && !play.ghostShown()) state.SkipWithError("the ghost was not shown");
+}
+
+void BM_PlayFrame_HeaviestStage(benchmark::State& state) {
+    Play& play = sharedPlay();
+    play.setRank(static_cast<int>(state.range(0)));
+    play.setGhost(false);
+    runFrames(state, play, false);
+}
+
+void BM_PlayFrame_HeaviestStageWithGhost(benchmark::State& state) {
+    Play& play = sharedPlay();
+    play.setRank(0);
+    play.setGhost(true);
+    runFrames(state, play, true);
 }
 
 // The three stages with the most on their courses; the first is the heaviest.
 BENCHMARK(BM_PlayFrame_HeaviestStage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// The heaviest stage again, racing a ghost drawn over the course the whole time.
+BENCHMARK(BM_PlayFrame_HeaviestStageWithGhost)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

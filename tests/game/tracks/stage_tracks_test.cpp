@@ -1,19 +1,22 @@
 // Every stage's committed input track, played by the real binary from a fresh writable folder,
 // must clear its stage: the run ends on the result screen with a best score and the next stage
-// unlocked. Each stage is its own test case, so a track that stops clearing names its stage and
-// the stages replay side by side. Every track plays at the default frame; a few also at a 2:3 and
-// at a tall phone's frame, where the buttons sit elsewhere and more or less of the course shows.
+// unlocked, and the clear is kept as the stage's ghost, small enough for any stage. Each stage is
+// its own test case, so a track that stops clearing names its stage and the stages replay side by
+// side. Every track plays at the default frame; a few also at a 2:3 and at a tall phone's frame,
+// where the buttons sit elsewhere and more or less of the course shows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include "game/app/input_script.h"
+#include "game/ghost/ghost_store.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -22,6 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kStageCount = 50;
 constexpr const char* kClearedRetryButton = "new/ending_btn_retry_small.png";
+constexpr std::uintmax_t kMaxGhostBytes = 64u * 1024u;
 
 std::string trackPath(int stage) {
     char name[64];
@@ -88,6 +92,14 @@ void expectTrackClears(int stage, const std::string& frame) {
         EXPECT_GE(fields["unlockedStage"].GetDouble(), stage + 1)
             << "stage " << stage << ": the next stage was not unlocked, so it was not cleared";
     }
+
+    const pelmora::GhostStore ghosts(writable.string());
+    ASSERT_TRUE(fs::exists(ghosts.pathFor(stage))) << "stage " << stage << ": the clear left no ghost";
+    EXPECT_LE(fs::file_size(ghosts.pathFor(stage)), kMaxGhostBytes) << "stage " << stage;
+    const std::optional<pelmora::GhostTrack> ghost = ghosts.load(stage);
+    ASSERT_TRUE(ghost) << "stage " << stage << ": the ghost does not read back";
+    EXPECT_GT(ghost->poses.size(), ghost->goalFrame);
+    EXPECT_GT(ghost->clearTime, 0.0f);
 }
 
 class StageTrackTest : public ::testing::TestWithParam<int> {};
