@@ -26,6 +26,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/null_render_backend.h"
 #include "game/app/game_application.h"
+#include "game/ghost/ghost_codec.h"
 #include "game/ghost/ghost_runner.h"
 #include "game/ghost/ghost_settings.h"
 #include "game/ghost/ghost_sprite.h"
@@ -97,6 +98,10 @@ public:
         const engine::Vec2 origin = world()->getPlayer()->getPosition();
         GhostTrack ghost;
         ghost.stage = stage_;
+        std::string map;
+        if (engine::FileUtils::getInstance()->getContents(StageMapFile::nameFor(stage_), map)) {
+            ghost.course = GhostCodec::fingerprint(map);
+        }
         for (int k = 0; k < 50000; ++k) {
             const float sway = std::sin(static_cast<float>(k) * 0.05f) * 30.0f;
             ghost.poses.push_back({origin.x + sway, origin.y, static_cast<float>(k)});

@@ -13,7 +13,7 @@ namespace pelmora {
 namespace {
 
 constexpr char kMagic[4] = {'P', 'G', 'H', 'O'};
-constexpr std::size_t kHeaderBytes = 36;
+constexpr std::size_t kHeaderBytes = 40;
 constexpr std::size_t kChecksumBytes = 4;
 constexpr std::size_t kMarkBytes = 12;
 constexpr std::size_t kPoseBytes = 12;
@@ -111,12 +111,15 @@ std::string GhostCodec::encode(const GhostTrack& track) {
     putU32(out, static_cast<std::uint32_t>(track.checkpoints.size()));
     putU32(out, static_cast<std::uint32_t>(raw.size()));
     putU32(out, static_cast<std::uint32_t>(packedSize));
+    putU32(out, track.course);
     out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
     putU32(out, crcOf(out.data(), out.size()));
     return out;
 }
 
-GhostCodec::Decoded GhostCodec::decode(std::string_view bytes, int stage) {
+std::uint32_t GhostCodec::fingerprint(std::string_view mapBytes) { return crcOf(mapBytes.data(), mapBytes.size()); }
+
+GhostCodec::Decoded GhostCodec::decode(std::string_view bytes, int stage, std::uint32_t course) {
     if (bytes.size() > kMaxFileBytes) return refuse("larger than any ghost");
     if (bytes.size() < kHeaderBytes + kChecksumBytes) return refuse("truncated");
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -133,9 +136,11 @@ GhostCodec::Decoded GhostCodec::decode(std::string_view bytes, int stage) {
 
     const int fileStage = getU16(p + 6);
     if (fileStage != stage) return refuse("made on stage " + std::to_string(fileStage));
+    if (getU32(p + 36) != course) return refuse("made on another version of the course");
 
     GhostTrack track;
     track.stage = fileStage;
+    track.course = course;
     track.shortStick = (getU16(p + 8) & kFlagShortStick) != 0;
     track.clearTime = std::bit_cast<float>(getU32(p + 12));
     track.goalFrame = getU32(p + 16);

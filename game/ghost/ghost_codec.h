@@ -1,4 +1,5 @@
-// The bytes of a ghost file: a fixed little-endian header (magic, version, stage, counts), the
+// The bytes of a ghost file: a fixed little-endian header (magic, version, stage, the fingerprint
+// of the course's map, counts), the
 // checkpoints and poses deflated with zlib, and a CRC-32 of everything before it. Poses are kept
 // bit for bit: each coordinate is stored as the difference of its float's bits from the previous
 // frame's, split into byte planes, which deflate packs well because a stick moves a little a frame.
@@ -32,8 +33,13 @@ public:
         std::optional<GhostTrack> track;
         std::string error;  // why there is no track
     };
-    // The track in `bytes`, which must be a whole, undamaged ghost of this version for `stage`.
-    static Decoded decode(std::string_view bytes, int stage);
+    // The track in `bytes`, which must be a whole, undamaged ghost of this version for `stage`,
+    // made on the course whose map has the fingerprint `course`.
+    static Decoded decode(std::string_view bytes, int stage, std::uint32_t course);
+
+    // The fingerprint of a stage map's bytes (CRC-32): a ghost made before the map changed is a
+    // path through another course.
+    static std::uint32_t fingerprint(std::string_view mapBytes);
 };
 
 }  // namespace pelmora

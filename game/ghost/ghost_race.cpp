@@ -13,7 +13,10 @@ namespace {
 long hundredths(float delta) { return std::lround(static_cast<double>(delta) * 100.0); }
 }  // namespace
 
-GhostRace::GhostRace(int stage, std::optional<GhostTrack> ghost) : ghost_(std::move(ghost)) { run_.stage = stage; }
+GhostRace::GhostRace(int stage, std::uint32_t course, std::optional<GhostTrack> ghost) : ghost_(std::move(ghost)) {
+    run_.stage = stage;
+    run_.course = course;
+}
 
 std::optional<GhostRace::Split> GhostRace::recordFrame(const GhostPose& pose, bool shortStick, int checkpointsPassed,
                                                        bool goalTouched, float playTime) {

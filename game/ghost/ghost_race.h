@@ -18,8 +18,9 @@ public:
         float delta = 0.0f;  // this play's time there minus the ghost's, in seconds
     };
 
-    // A race on `stage` against `ghost` (none: the play only records).
-    GhostRace(int stage, std::optional<GhostTrack> ghost);
+    // A race on `stage` (its map's fingerprint `course`) against `ghost` (none: the play only
+    // records).
+    GhostRace(int stage, std::uint32_t course, std::optional<GhostTrack> ghost);
 
     // One stepped frame of the play: the stick's pose at its end, whether it shows the shorter
     // stick, how many checkpoints are passed, whether the goal line has been touched and the play

@@ -1,15 +1,32 @@
 // A play's ghost on its course.
 #include "game/ghost/ghost_runner.h"
 
+#include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
+#include "game/ghost/ghost_codec.h"
 #include "game/ghost/ghost_sprite.h"
 #include "game/play/game_world.h"
 #include "game/play/player_sprite.h"
 
 namespace pelmora {
 
-GhostRunner::GhostRunner(GameWorld* world, int stage, GhostStore store, bool shown)
-    : world_(world), store_(std::move(store)), race_(stage, store_.load(stage)), shown_(shown) {
+namespace {
+
+std::uint32_t courseOf(const std::string& mapFile) {
+    std::string bytes;
+    if (!engine::FileUtils::getInstance()->getContents(mapFile, bytes)) return 0;
+    return GhostCodec::fingerprint(bytes);
+}
+
+}  // namespace
+
+GhostRunner::GhostRunner(GameWorld* world, int stage, const std::string& mapFile, std::optional<GhostStore> store,
+                         bool shown)
+    : world_(world),
+      store_(std::move(store)),
+      course_(courseOf(mapFile)),
+      race_(stage, course_, store_ ? store_->load(stage, course_) : std::nullopt),
+      shown_(shown) {
     if (!shown_ || !race_.getGhost() || !world_) return;
     sprite_ = GhostSprite::create(race_.getGhost()->shortStick);
     if (!sprite_) {
@@ -34,7 +51,8 @@ std::optional<GhostRace::Split> GhostRunner::afterStep() {
 
     if (status == WorldStatus::Cleared && !storedClear_) {
         storedClear_ = true;
-        if (std::optional<GhostTrack> best = race_.takeNewBest()) (void)store_.save(*best);
+        std::optional<GhostTrack> best = race_.takeNewBest();
+        if (best && store_) (void)store_->save(*best);
     }
     return shown_ ? split : std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/ghost/ghost_race.h"
 #include "game/ghost/ghost_store.h"
@@ -22,9 +23,10 @@ public:
     static constexpr int kGhostZOrder = 8;
     static constexpr int kTagGhost = 16;
 
-    // The ghost of `stage` from `store`; when `shown`, its stick is added to `world` (which must
+    // The ghost of `stage`, built from `mapFile`, from `store`; without a store the play races
+    // nothing and keeps nothing. When `shown`, the ghost's stick is added to `world` (which must
     // outlive the runner: the layer holding both drops the runner first).
-    GhostRunner(GameWorld* world, int stage, GhostStore store, bool shown);
+    GhostRunner(GameWorld* world, int stage, const std::string& mapFile, std::optional<GhostStore> store, bool shown);
 
     // After each step of the world: records the frame, moves the ghost and, at the clear, stores a
     // new best. Gives the split to show when a line was crossed (none while ghosts are hidden).
@@ -41,7 +43,8 @@ public:
 
 private:
     GameWorld* world_;
-    GhostStore store_;
+    std::optional<GhostStore> store_;
+    std::uint32_t course_;  // the fingerprint of the stage's map
     GhostRace race_;
     bool shown_;
     bool storedClear_ = false;

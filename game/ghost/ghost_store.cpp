@@ -16,8 +16,10 @@ namespace {
 constexpr unsigned kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
+// Empty without a writable folder: then there is nowhere to keep ghosts (never the current folder).
 std::string joinFolder(std::string writableDir) {
-    if (!writableDir.empty() && writableDir.back() != '/') writableDir += '/';
+    if (writableDir.empty()) return {};
+    if (writableDir.back() != '/') writableDir += '/';
     return writableDir + GhostStore::kFolder;
 }
 
@@ -33,7 +35,8 @@ std::string GhostStore::pathFor(int stage) const {
     return folder_ + name;
 }
 
-std::optional<GhostTrack> GhostStore::load(int stage) const {
+std::optional<GhostTrack> GhostStore::load(int stage, std::uint32_t course) const {
+    if (folder_.empty()) return std::nullopt;
     const std::string path = pathFor(stage);
     if (!engine::fileExists(path)) return std::nullopt;
     std::string bytes;
@@ -42,7 +45,7 @@ std::optional<GhostTrack> GhostStore::load(int stage) const {
         ENGINE_LOG_WARN("ghost: %s ignored: %s", path.c_str(), error.c_str());
         return std::nullopt;
     }
-    GhostCodec::Decoded decoded = GhostCodec::decode(bytes, stage);
+    GhostCodec::Decoded decoded = GhostCodec::decode(bytes, stage, course);
     if (!decoded.track) {
         ENGINE_LOG_WARN("ghost: %s ignored: %s", path.c_str(), decoded.error.c_str());
         return std::nullopt;
@@ -51,6 +54,10 @@ std::optional<GhostTrack> GhostStore::load(int stage) const {
 }
 
 bool GhostStore::save(const GhostTrack& track) const {
+    if (folder_.empty()) {
+        ENGINE_LOG_WARN("ghost: no writable folder; the run of stage %d is not kept", track.stage);
+        return false;
+    }
     const std::string path = pathFor(track.stage);
     const std::string bytes = GhostCodec::encode(track);
     if (bytes.empty()) {

@@ -4,6 +4,7 @@
 // knows the files' names or their bytes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,8 @@ class GhostStore {
 public:
     static constexpr const char* kFolder = "ghosts";
 
-    // Ghosts under `writableDir` (the writable folder, with or without a trailing '/').
+    // Ghosts under `writableDir` (the writable folder, with or without a trailing '/'); an empty
+    // one keeps none.
     explicit GhostStore(std::string writableDir);
     // Ghosts in the engine's writable folder.
     GhostStore();
@@ -23,9 +25,10 @@ public:
     // "<writable>/ghosts/stage_NN.ghost".
     std::string pathFor(int stage) const;
 
-    // The stage's ghost; nothing when it has none. A file that is damaged, cut short, of another
-    // version or of another stage is left alone and ignored, with one log line naming it.
-    std::optional<GhostTrack> load(int stage) const;
+    // The stage's ghost made on the course with the map fingerprint `course`; nothing when it has
+    // none. A file that is damaged, cut short, of another version, of another stage or of another
+    // course is left alone and ignored, with one log line naming it.
+    std::optional<GhostTrack> load(int stage, std::uint32_t course) const;
 
     // Replaces the stage's ghost with `track`, making the folder (as private as the saves) when
     // missing. False, with one log line, when it cannot be written; the old file then stays.

@@ -25,6 +25,7 @@ struct GhostMark {
 
 struct GhostTrack {
     int stage = 0;
+    std::uint32_t course = 0;  // the fingerprint of the stage map the run was made on
     bool shortStick = false;  // the run used the shorter stick
     float clearTime = 0.0f;   // the play time at the goal line
     std::uint32_t goalFrame = 0;  // the frame the goal line was touched

@@ -60,7 +60,10 @@ bool GameLayer::init(int stage) {
         return false;
     }
     gameWorld_ = world;
-    ghost_ = std::make_unique<GhostRunner>(world, stage, GhostStore(), GhostSettings::isEnabled());
+    // A designer's map standing in for the stage races no ghost and leaves the stage's own alone.
+    std::optional<GhostStore> ghosts;
+    if (mapFile == StageMapFile::committedNameFor(stage)) ghosts.emplace();
+    ghost_ = std::make_unique<GhostRunner>(world, stage, mapFile, std::move(ghosts), GhostSettings::isEnabled());
     return true;
 }
 

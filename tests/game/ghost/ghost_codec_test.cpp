@@ -34,10 +34,11 @@ TEST(GhostCodec, GivesBackEveryPoseBitForBit) {
     const std::string bytes = GhostCodec::encode(track);
     ASSERT_FALSE(bytes.empty());
 
-    const GhostCodec::Decoded decoded = GhostCodec::decode(bytes, 7);
+    const GhostCodec::Decoded decoded = GhostCodec::decode(bytes, 7, ghost_test::kCourse);
     ASSERT_TRUE(decoded.track) << decoded.error;
     const GhostTrack& back = *decoded.track;
     EXPECT_EQ(back.stage, 7);
+    EXPECT_EQ(back.course, ghost_test::kCourse);
     EXPECT_TRUE(back.shortStick);
     EXPECT_EQ(back.goalFrame, track.goalFrame);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back.clearTime), std::bit_cast<std::uint32_t>(track.clearTime));
@@ -57,6 +58,14 @@ TEST(GhostCodec, ARunOfTheLongestCoursesLengthFitsIn64Kilobytes) {
     const std::string bytes = GhostCodec::encode(wanderingTrack(29, 6000));
     ASSERT_FALSE(bytes.empty());
     EXPECT_LE(bytes.size(), 64u * 1024u);
+}
+
+TEST(GhostCodec, TheFingerprintOfACourseChangesWithAnyByteOfItsMap) {
+    const std::string map = "<map><objectgroup name=\"main_shape\"/></map>";
+    std::string edited = map;
+    edited[10] = 'O';
+    EXPECT_EQ(GhostCodec::fingerprint(map), GhostCodec::fingerprint(std::string(map)));
+    EXPECT_NE(GhostCodec::fingerprint(map), GhostCodec::fingerprint(edited));
 }
 
 TEST(GhostCodec, RefusesTracksItCannotStore) {
@@ -79,7 +88,7 @@ TEST_P(GhostCodecRefuses, NamesWhatIsWrong) {
     std::string bytes = GhostCodec::encode(wanderingTrack(3, 300));
     ASSERT_FALSE(bytes.empty());
     GetParam().spoil(bytes);
-    const GhostCodec::Decoded decoded = GhostCodec::decode(bytes, 3);
+    const GhostCodec::Decoded decoded = GhostCodec::decode(bytes, 3, ghost_test::kCourse);
     EXPECT_FALSE(decoded.track);
     EXPECT_NE(decoded.error.find(GetParam().reason), std::string::npos) << decoded.error;
 }
@@ -107,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                     reseal(b);
                 },
                 "stage 4"},
+        BadFile{"OtherCourse",
+                [](std::string& b) {
+                    b[36] ^= 0x01;
+                    reseal(b);
+                },
+                "another version of the course"},
         // Resealed lies in the header: the reader must not trust them.
         BadFile{"PoseCountTooLarge",
                 [](std::string& b) {
@@ -128,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "goal out of range"},
         BadFile{"PayloadNotDeflate",
                 [](std::string& b) {
-                    for (std::size_t i = 36; i < 60; ++i) b[i] = '\x55';
+                    for (std::size_t i = 40; i < 64; ++i) b[i] = '\x55';
                     reseal(b);
                 },
                 "does not inflate"}),

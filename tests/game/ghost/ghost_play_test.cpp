@@ -11,11 +11,13 @@
 
 #include "engine/nodes/label.h"
 #include "game/app/run_report.h"
+#include "game/ghost/ghost_codec.h"
 #include "game/ghost/ghost_runner.h"
 #include "game/ghost/ghost_settings.h"
 #include "game/ghost/ghost_sprite.h"
 #include "game/ghost/ghost_split_label.h"
 #include "game/ghost/ghost_store.h"
+#include "game/stage/stage_map_file.h"
 #include "tests/game/play/game_scene_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -60,6 +62,10 @@ protected:
 
     GhostRunner* runner() const { return layer() ? layer()->getGhostRunner() : nullptr; }
     GhostStore store() const { return GhostStore(processFolder().string()); }
+    // The corridor's map as the play reads it, and its fingerprint.
+    static std::string corridorMap() { return std::string(PELMORA_TEST_FIXTURES) + "/scene/data/stage_01.tmx"; }
+    static std::uint32_t corridorCourse() { return GhostCodec::fingerprint(test_support::readBytes(corridorMap())); }
+    std::optional<GhostTrack> ghostOnDisk() const { return store().load(kCorridor, corridorCourse()); }
 
     // Notes the frame just run.
     void look(Seen& seen) {
@@ -122,7 +128,7 @@ TEST_F(GhostPlayTest, AClearLeavesAGhostOfExactlyTheSticksPath) {
     EXPECT_FALSE(seen.ghostPresent);
     EXPECT_TRUE(seen.splits.empty());  // nothing to race yet
 
-    const std::optional<GhostTrack> ghost = store().load(kCorridor);
+    const std::optional<GhostTrack> ghost = ghostOnDisk();
     ASSERT_TRUE(ghost);
     EXPECT_EQ(ghost->stage, kCorridor);
     EXPECT_FALSE(ghost->shortStick);
@@ -152,7 +158,7 @@ TEST_F(GhostPlayTest, TheNextPlayShowsTheGhostFrameByFrameUnderTheStick) {
     EXPECT_TRUE(second.ghostDrawn);
     EXPECT_EQ(second.bodies, first.bodies);  // the ghost has no body: nothing can touch it
 
-    const std::optional<GhostTrack> ghost = GhostStore(processFolder().string()).load(kCorridor);
+    const std::optional<GhostTrack> ghost = ghostOnDisk();
     ASSERT_TRUE(ghost);
     // The first play's run was replaced by the faster second one; what the second play showed is
     // the first play's stick in the same frame, in every frame the ghost had.
@@ -216,13 +222,13 @@ TEST_F(GhostPlayTest, ASlowerClearKeepsTheGhostAndAFasterOneReplacesItWhateverTh
     (void)clearCorridor(60);
     const std::string firstBytes = test_support::readBytes(store().pathFor(kCorridor));
     ASSERT_FALSE(firstBytes.empty());
-    const float firstTime = store().load(kCorridor)->clearTime;
+    const float firstTime = ghostOnDisk()->clearTime;
 
     (void)clearCorridor(90);
     EXPECT_EQ(test_support::readBytes(store().pathFor(kCorridor)), firstBytes) << "a slower clear replaced the ghost";
 
     const Seen faster = clearCorridor(30);
-    const std::optional<GhostTrack> replaced = store().load(kCorridor);
+    const std::optional<GhostTrack> replaced = ghostOnDisk();
     ASSERT_TRUE(replaced);
     EXPECT_FLOAT_EQ(replaced->clearTime, faster.clearTime);
     EXPECT_LT(replaced->clearTime, firstTime);
@@ -241,7 +247,38 @@ TEST_F(GhostPlayTest, ADamagedGhostIsIgnoredWithOneLineAndReplacedAtTheNextClear
     int lines = 0;
     for (const std::string& line : log) lines += line.find(store().pathFor(kCorridor)) != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_TRUE(store().load(kCorridor)) << "the clear did not replace the damaged file";
+    EXPECT_TRUE(ghostOnDisk()) << "the clear did not replace the damaged file";
+}
+
+TEST_F(GhostPlayTest, AGhostMadeBeforeTheCoursesMapChangedIsIgnored) {
+    launch();
+    (void)clearCorridor(60);
+    std::optional<GhostTrack> ghost = ghostOnDisk();
+    ASSERT_TRUE(ghost);
+    ghost->course ^= 1;  // as if made on the map before an edit
+    ASSERT_TRUE(store().save(*ghost));
+    log.clear();
+
+    const Seen seen = clearCorridor(90);  // slower than the old run, yet the only one on this course
+    EXPECT_FALSE(seen.ghostPresent);
+    EXPECT_TRUE(seen.splits.empty());
+    EXPECT_TRUE(logMentions("another version of the course"));
+    ASSERT_TRUE(ghostOnDisk());
+    EXPECT_FLOAT_EQ(ghostOnDisk()->clearTime, seen.clearTime);
+}
+
+TEST_F(GhostPlayTest, ADesignersMapStandingInForTheStageLeavesItsGhostAlone) {
+    launch();
+    (void)clearCorridor(60);
+    const std::string before = test_support::readBytes(store().pathFor(kCorridor));
+    ASSERT_FALSE(before.empty());
+
+    StageMapFile::standIn(kCorridor, corridorMap());
+    const Seen seen = clearCorridor(0);  // faster, but on the stand-in
+    StageMapFile::clearStandIns();
+    EXPECT_FALSE(seen.ghostPresent);
+    EXPECT_FALSE(seen.ghostDrawn);
+    EXPECT_EQ(test_support::readBytes(store().pathFor(kCorridor)), before);
 }
 
 struct OffCase {
@@ -255,7 +292,7 @@ class GhostsOff : public GhostPlayTest, public ::testing::WithParamInterface<Off
 TEST_P(GhostsOff, DrawNoGhostAndNoSplits) {
     launch();
     (void)clearCorridor(60);
-    ASSERT_TRUE(store().load(kCorridor));
+    ASSERT_TRUE(ghostOnDisk());
     if (GetParam().preferenceOff) GhostSettings::setEnabled(false);
     GhostSettings::setDisabledForRun(GetParam().commandLineOff);
     EXPECT_FALSE(GhostSettings::isEnabled());
@@ -266,7 +303,7 @@ TEST_P(GhostsOff, DrawNoGhostAndNoSplits) {
     EXPECT_TRUE(seen.splits.empty());
     EXPECT_EQ(world()->getChildByTag(GhostRunner::kTagGhost), nullptr);
     // The faster clear is still kept for when ghosts come back on.
-    EXPECT_FLOAT_EQ(store().load(kCorridor)->clearTime, seen.clearTime);
+    EXPECT_FLOAT_EQ(ghostOnDisk()->clearTime, seen.clearTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, GhostsOff,
@@ -313,8 +350,8 @@ TEST_F(GhostPlayTest, AGhostOfTheShorterStickShowsTheShortPicture) {
     launch();
     UserDataManager::getInstance()->getUserData()->coin = 1000;
     (void)clearCorridor(0, {ItemType::Small});
-    ASSERT_TRUE(store().load(kCorridor));
-    EXPECT_TRUE(store().load(kCorridor)->shortStick);
+    ASSERT_TRUE(ghostOnDisk());
+    EXPECT_TRUE(ghostOnDisk()->shortStick);
 
     ASSERT_NE(startPlay(kCorridor, false), nullptr);
     GhostSprite* sprite = runner()->getSprite();

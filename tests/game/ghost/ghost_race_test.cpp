@@ -45,7 +45,7 @@ Played play(GhostRace& race, const Run& run) {
 }
 
 GhostTrack recorded(const Run& run) {
-    GhostRace race(1, std::nullopt);
+    GhostRace race(1, 0, std::nullopt);
     play(race, run);
     std::optional<GhostTrack> track = race.takeNewBest();
     EXPECT_TRUE(track);
@@ -53,7 +53,7 @@ GhostTrack recorded(const Run& run) {
 }
 
 TEST(GhostRace, RecordsEveryFrameTheCheckpointsAndTheGoal) {
-    GhostRace race(4, std::nullopt);
+    GhostRace race(4, 0, std::nullopt);
     const Played played = play(race, {{30, 90}, 150, 180});
     for (const auto& split : played.splits) EXPECT_FALSE(split);  // nothing to race
     const std::optional<GhostTrack> track = race.takeNewBest();
@@ -71,7 +71,7 @@ TEST(GhostRace, RecordsEveryFrameTheCheckpointsAndTheGoal) {
 
 TEST(GhostRace, TheGhostIsWhereItsRunWasInTheSameFrameThenGone) {
     const GhostTrack ghost = wanderingTrack(1, 50);
-    GhostRace race(1, ghost);
+    GhostRace race(1, 0, ghost);
     EXPECT_EQ(race.ghostPose(), nullptr);  // before the first frame
     for (std::uint32_t k = 0; k < 50; ++k) {
         (void)race.recordFrame({}, false, 0, false, 0.0f);
@@ -93,7 +93,7 @@ class GhostRaceSplits : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(GhostRaceSplits, EachLineGivesThisPlaysTimeMinusTheGhosts) {
     const SplitCase& c = GetParam();
     const GhostTrack ghost = recorded(c.ghost);
-    GhostRace race(1, ghost);
+    GhostRace race(1, 0, ghost);
     const Played played = play(race, c.play);
 
     std::vector<int> seen;
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GhostRace, ACheckpointTheGhostDidNotRecordGivesNoSplit) {
     GhostTrack ghost = recorded({{40}, 100, 120});
-    GhostRace race(1, ghost);
+    GhostRace race(1, 0, ghost);
     const Played played = play(race, {{30, 60}, 90, 100});
     EXPECT_TRUE(played.splits[30]);
     EXPECT_FALSE(played.splits[60]);  // checkpoint 2: the ghost's run has none
@@ -150,7 +150,7 @@ TEST_P(GhostRaceBest, OnlyAFasterClearReplacesTheGhost) {
     const BestCase& c = GetParam();
     std::optional<GhostTrack> ghost;
     if (c.ghostGoalFrame >= 0) ghost = recorded({{}, c.ghostGoalFrame, c.ghostGoalFrame + 10});
-    GhostRace race(1, ghost);
+    GhostRace race(1, 0, ghost);
     (void)play(race, {{}, c.playGoalFrame, c.playGoalFrame + 10});
     const std::optional<GhostTrack> best = race.takeNewBest();
     EXPECT_EQ(best.has_value(), c.newBest);
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Clears, GhostRaceBest,
                          [](const ::testing::TestParamInfo<BestCase>& info) { return std::string(info.param.name); });
 
 TEST(GhostRace, APlayThatNeverReachedTheGoalIsNoGhost) {
-    GhostRace race(1, std::nullopt);
+    GhostRace race(1, 0, std::nullopt);
     for (int k = 0; k < 100; ++k) (void)race.recordFrame({}, false, 0, false, k * kFrame);
     EXPECT_FALSE(race.takeNewBest());
 }
 
 TEST(GhostRace, TheShortStickAnywhereInTheRunMarksTheGhostShort) {
-    GhostRace race(1, std::nullopt);
+    GhostRace race(1, 0, std::nullopt);
     (void)race.recordFrame({}, false, 0, false, 0.0f);
     (void)race.recordFrame({}, true, 0, false, kFrame);
     (void)race.recordFrame({}, true, 0, true, kFrame);

@@ -50,14 +50,14 @@ TEST_F(GhostStoreTest, KeepsATrackInAPrivateFolderItMakes) {
     // Nothing but the ghost is left in the folder (no temporary file).
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path() / "ghosts"), fs::directory_iterator()), 1);
 
-    const std::optional<GhostTrack> back = store.load(5);
+    const std::optional<GhostTrack> back = store.load(5, ghost_test::kCourse);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, track);
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(GhostStoreTest, AStageWithoutAGhostHasNoneAndSaysNothing) {
-    EXPECT_FALSE(GhostStore(scratch.path().string()).load(3));
+    EXPECT_FALSE(GhostStore(scratch.path().string()).load(3, ghost_test::kCourse));
     EXPECT_TRUE(log.empty());
 }
 
@@ -75,7 +75,7 @@ TEST_P(GhostStoreIgnores, ABadFileWithOneLogLineAndLeavesItForTheNextBest) {
     const std::string bytes = GetParam().bytes();
     test_support::writeBytes(store.pathFor(3), bytes);
 
-    EXPECT_FALSE(store.load(3));
+    EXPECT_FALSE(store.load(3, ghost_test::kCourse));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(store.pathFor(3)), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(GetParam().reason), std::string::npos) << log[0];
@@ -83,7 +83,7 @@ TEST_P(GhostStoreIgnores, ABadFileWithOneLogLineAndLeavesItForTheNextBest) {
 
     // The next best replaces it.
     ASSERT_TRUE(store.save(wanderingTrack(3, 60)));
-    EXPECT_TRUE(store.load(3));
+    EXPECT_TRUE(store.load(3, ghost_test::kCourse));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
         StoredFile{"Text", [] { return std::string("a ghost, honestly\n"); }, "truncated"},
         StoredFile{"Empty", [] { return std::string(); }, "truncated"}),
     [](const ::testing::TestParamInfo<StoredFile>& info) { return std::string(info.param.name); });
+
+TEST_F(GhostStoreTest, WithoutAWritableFolderNothingIsKeptAnywhere) {
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch.path());
+    const GhostStore store("");
+    EXPECT_FALSE(store.save(wanderingTrack(2, 60)));
+    EXPECT_FALSE(store.load(2, ghost_test::kCourse));
+    EXPECT_FALSE(fs::exists(scratch.path() / "ghosts"));
+    fs::current_path(before);
+    EXPECT_EQ(log.size(), 1u);
+}
 
 TEST_F(GhostStoreTest, AFolderThatCannotBeMadeFailsTheSaveWithOneLine) {
     // A plain file where the ghosts' folder should be.

@@ -9,9 +9,13 @@
 
 namespace pelmora::ghost_test {
 
+// The course fingerprint the samples are made on.
+inline constexpr std::uint32_t kCourse = 0x5eed1234;
+
 inline GhostTrack wanderingTrack(int stage, std::uint32_t frames, float clearTime = 0.0f) {
     GhostTrack track;
     track.stage = stage;
+    track.course = kCourse;
     float x = 160.0f, y = 140.0f, rotation = 0.0f;
     for (std::uint32_t k = 0; k < frames; ++k) {
         const float heading = std::sin(static_cast<float>(k) * 0.013f) * 1.2f;

@@ -16,6 +16,7 @@
 #include <rapidjson/document.h>
 
 #include "game/app/input_script.h"
+#include "game/ghost/ghost_codec.h"
 #include "game/ghost/ghost_store.h"
 #include "tests/support/scratch_dir.h"
 
@@ -96,7 +97,11 @@ void expectTrackClears(int stage, const std::string& frame) {
     const pelmora::GhostStore ghosts(writable.string());
     ASSERT_TRUE(fs::exists(ghosts.pathFor(stage))) << "stage " << stage << ": the clear left no ghost";
     EXPECT_LE(fs::file_size(ghosts.pathFor(stage)), kMaxGhostBytes) << "stage " << stage;
-    const std::optional<pelmora::GhostTrack> ghost = ghosts.load(stage);
+    char map[64];
+    std::snprintf(map, sizeof map, "/data/stage_%02d.tmx", stage);
+    const std::uint32_t course =
+        pelmora::GhostCodec::fingerprint(test_support::readBytes(std::string(PELMORA_RESOURCE_DIR) + map));
+    const std::optional<pelmora::GhostTrack> ghost = ghosts.load(stage, course);
     ASSERT_TRUE(ghost) << "stage " << stage << ": the ghost does not read back";
     EXPECT_GT(ghost->poses.size(), ghost->goalFrame);
     EXPECT_GT(ghost->clearTime, 0.0f);
