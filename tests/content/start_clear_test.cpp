@@ -42,9 +42,9 @@ struct StartPicture {
 engine::Vec2 onScreen(const engine::Node* node, const engine::Vec2& local) { return node->convertToWorldSpace(local); }
 
 // Starts the play of `stage` (built from `mapFile` when one is given) on the frame in a process of
-// its own and reads the picture the moment the world starts.
-StartPicture pictureOfStart(int stage, const Frame& frame, const std::string& mapFile = {}) {
-    const std::optional<track_search::ForkedCopy> copy = track_search::startCopy([&] {
+// its own, which reads the picture the moment the world starts.
+std::optional<track_search::ForkedCopy> startPicture(int stage, const Frame& frame, const std::string& mapFile = {}) {
+    return track_search::startCopy([&] {
         if (!mapFile.empty()) pelmora::StageMapFile::standIn(stage, mapFile);
         char folder[] = "/tmp/pelmora_start_clear_XXXXXX";
         std::ostringstream out;
@@ -72,6 +72,9 @@ StartPicture pictureOfStart(int stage, const Frame& frame, const std::string& ma
         std::filesystem::remove_all(folder);
         return out.str();
     });
+}
+
+StartPicture finishPicture(const std::optional<track_search::ForkedCopy>& copy) {
     StartPicture picture;
     if (!copy) {
         picture.error = "no process to play in";
@@ -93,8 +96,18 @@ class StartClear : public ::testing::TestWithParam<Frame> {};
 
 TEST_P(StartClear, TheSpinStartsClearOfThePad) {
     const Frame& frame = GetParam();
+    // A few stages at a time, each in its own process.
+    constexpr int kAtOnce = 4;
+    std::map<int, std::optional<track_search::ForkedCopy>> running;
+    std::map<int, StartPicture> pictures;
     for (int stage = 1; stage <= 50; ++stage) {
-        const StartPicture p = pictureOfStart(stage, frame);
+        running[stage] = startPicture(stage, frame);
+        if (running.size() >= kAtOnce || stage == 50) {
+            for (const auto& [started, copy] : running) pictures[started] = finishPicture(copy);
+            running.clear();
+        }
+    }
+    for (const auto& [stage, p] : pictures) {
         ASSERT_TRUE(p.error.empty()) << "stage " << stage << " on " << frame.name << ": " << p.error;
         ASSERT_GT(p.reach, 20.0f) << "stage " << stage << ": no stick to measure";
         ASSERT_GT(p.padRadius, 20.0f) << "stage " << stage << ": no pad to measure";
@@ -107,7 +120,8 @@ TEST_P(StartClear, TheSpinStartsClearOfThePad) {
 TEST(StartClearRule, AStartLowOnTheMapIsCaught) {
     // The small fixture course starts 80 points above the map's bottom edge: the view cannot lift
     // it above the pad.
-    const StartPicture p = pictureOfStart(3, kFrames[0], std::string(PELMORA_TEST_FIXTURES) + "/stages/minimal.tmx");
+    const StartPicture p =
+        finishPicture(startPicture(3, kFrames[0], std::string(PELMORA_TEST_FIXTURES) + "/stages/minimal.tmx"));
     ASSERT_TRUE(p.error.empty()) << p.error;
     EXPECT_LT(p.gap(), 0.0f) << "the stick at (" << p.stickX << ", " << p.stickY << ") and the pad at (" << p.padX
                              << ", " << p.padY << ")";
