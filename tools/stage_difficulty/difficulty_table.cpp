@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -12,7 +13,8 @@ namespace stage_difficulty {
 namespace {
 
 constexpr const char* kHeader =
-    "| stage | route | turns | narrowest / stick | obstacles | bot's clear (s) | perturbed clears | difficulty |";
+    "| stage | route | turns | narrowest / stick | obstacles | bot's clear (s) | perturbed clears | difficulty | "
+    "sources |";
 
 std::vector<std::string> cells(const std::string& line) {
     std::vector<std::string> out;
@@ -38,6 +40,20 @@ bool number(const std::string& text, float& out) {
 
 }  // namespace
 
+std::string sourceFingerprint(const std::string& mapBytes, const std::string& trackBytes) {
+    // FNV-1a over both files, the map's length first so that bytes cannot slide between them.
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](const std::string& bytes) {
+        for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
+    };
+    mix(std::to_string(mapBytes.size()) + ":");
+    mix(mapBytes);
+    mix(trackBytes);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+    return text;
+}
+
 float difficultyFigure(float clearSeconds, int clears, int versions, float narrowestOverStick) {
     const float share = static_cast<float>(clears + 1) / static_cast<float>(versions + 2);
     const float timing = narrowestOverStick > 0.0f && narrowestOverStick < 1.0f ? 1.0f / narrowestOverStick : 1.0f;
@@ -53,14 +69,15 @@ std::string formatTable(const std::vector<DifficultyRow>& rows) {
         "stick's length; *perturbed clears*: versions of the track with one joystick change a few frames\n"
         "early or late, or all of them late, that still clear. *difficulty*: the bot's clear time over the\n"
         "share of perturbed clears ((clears + 1) / (versions + 2)), times stick / narrowest where the\n"
-        "passage is narrower than the stick: seconds of play per clear for a slightly sloppy player.\n\n";
-    text += std::string(kHeader) + "\n|---:|---:|---:|---:|---|---:|---:|---:|\n";
+        "passage is narrower than the stick: seconds of play per clear for a slightly sloppy player.\n"
+        "*sources*: a fingerprint of the map and the track measured; when either changes, measure again.\n\n";
+    text += std::string(kHeader) + "\n|---:|---:|---:|---:|---|---:|---:|---:|---|\n";
     for (const DifficultyRow& row : rows) {
         char line[256];
-        std::snprintf(line, sizeof line, "| %d | %d | %d | %.2f | %s | %.1f | %d/%d | %.1f |\n", row.stage, row.route,
-                      row.turns, static_cast<double>(row.narrowest), row.obstacles.c_str(),
+        std::snprintf(line, sizeof line, "| %d | %d | %d | %.2f | %s | %.1f | %d/%d | %.1f | %s |\n", row.stage,
+                      row.route, row.turns, static_cast<double>(row.narrowest), row.obstacles.c_str(),
                       static_cast<double>(row.clearSeconds), row.clears, row.versions,
-                      static_cast<double>(row.difficulty));
+                      static_cast<double>(row.difficulty), row.sources.c_str());
         text += line;
     }
     return text;
@@ -87,7 +104,7 @@ bool parseTable(const std::string& text, std::vector<DifficultyRow>& rows, std::
         const std::vector<std::string> c = cells(line);
         DifficultyRow row;
         float stage = 0, route = 0, turns = 0, clears = 0, versions = 0;
-        const size_t slash = c.size() == 8 ? c[6].find('/') : std::string::npos;
+        const size_t slash = c.size() == 9 ? c[6].find('/') : std::string::npos;
         if (slash == std::string::npos || !number(c[0], stage) || !number(c[1], route) || !number(c[2], turns) ||
             !number(c[3], row.narrowest) || !number(c[5], row.clearSeconds) ||
             !number(c[6].substr(0, slash), clears) || !number(c[6].substr(slash + 1), versions) ||
@@ -99,6 +116,7 @@ bool parseTable(const std::string& text, std::vector<DifficultyRow>& rows, std::
         row.route = static_cast<int>(route);
         row.turns = static_cast<int>(turns);
         row.obstacles = c[4];
+        row.sources = c[8];
         row.clears = static_cast<int>(clears);
         row.versions = static_cast<int>(versions);
         rows.push_back(row);

@@ -23,7 +23,12 @@ struct DifficultyRow {
     int clears = 0;            // perturbed versions that cleared ...
     int versions = 0;          // ... of this many
     float difficulty = 0;
+    std::string sources;       // fingerprint of the map and the track measured (sourceFingerprint)
 };
+
+// Eight hex digits that change whenever the map or the track does: a row whose fingerprint no
+// longer matches the committed files was measured on other ones.
+std::string sourceFingerprint(const std::string& mapBytes, const std::string& trackBytes);
 
 float difficultyFigure(float clearSeconds, int clears, int versions, float narrowestOverStick);
 

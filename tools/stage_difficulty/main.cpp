@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
             row.clears = measure.clears;
             row.versions = measure.versions;
             row.difficulty = stage_difficulty::difficultyFigure(row.clearSeconds, row.clears, row.versions, row.narrowest);
+            char track[32];
+            std::snprintf(track, sizeof track, "/stage_%02d.input", stage);
+            row.sources = stage_difficulty::sourceFingerprint(readFile(mapFiles[static_cast<size_t>(stage - first)]),
+                                                              readFile(tracks + track));
             rows[stage] = row;
         }
         std::vector<DifficultyRow> all;

@@ -44,6 +44,7 @@ std::vector<DifficultyRow> curve(const std::vector<float>& figures) {
         row.clears = 30;
         row.versions = 40;
         row.difficulty = figures[i];
+        row.sources = sourceFingerprint("map " + std::to_string(row.stage), "track");
         rows.push_back(row);
     }
     return rows;
@@ -72,7 +73,17 @@ TEST(DifficultyTable, WrittenAndReadBack) {
         EXPECT_EQ(read[i].clears, 30);
         EXPECT_EQ(read[i].versions, 40);
         EXPECT_NEAR(read[i].difficulty, rows[i].difficulty, 0.05f);
+        EXPECT_EQ(read[i].sources, rows[i].sources);
     }
+}
+
+TEST(DifficultyTable, TheFingerprintFollowsBothFiles) {
+    const std::string base = sourceFingerprint("<map/>", "80 tap 1 1\n");
+    EXPECT_EQ(base.size(), 8u);
+    EXPECT_EQ(sourceFingerprint("<map/>", "80 tap 1 1\n"), base);
+    EXPECT_NE(sourceFingerprint("<map />", "80 tap 1 1\n"), base);
+    EXPECT_NE(sourceFingerprint("<map/>", "81 tap 1 1\n"), base);
+    EXPECT_NE(sourceFingerprint("<map/>8", "0 tap 1 1\n"), base) << "a byte moved from the track to the map";
 }
 
 TEST(DifficultyTable, AForeignOrDamagedTableIsRefused) {
@@ -82,9 +93,9 @@ TEST(DifficultyTable, AForeignOrDamagedTableIsRefused) {
     const std::string cases[] = {
         "",
         "| stage | score |\n|---|---|\n| 1 | 2 |\n",
-        good + "| 3 | 1000 | 2 | 1.1 | mine | 9.0 | 3 of 40 | 12.0 |\n",
-        good + "| 3 | 1000 | 2 | wide | mine | 9.0 | 3/40 | 12.0 |\n",
-        good + "| 3 | 1000 | 2 | 1.1 | mine | 9.0 | 3/40 |\n",
+        good + "| 3 | 1000 | 2 | 1.1 | mine | 9.0 | 3 of 40 | 12.0 | 0a1b2c3d |\n",
+        good + "| 3 | 1000 | 2 | wide | mine | 9.0 | 3/40 | 12.0 | 0a1b2c3d |\n",
+        good + "| 3 | 1000 | 2 | 1.1 | mine | 9.0 | 3/40 | 12.0 |\n",
     };
     for (const std::string& text : cases) {
         EXPECT_FALSE(parseTable(text, rows, error)) << text;
