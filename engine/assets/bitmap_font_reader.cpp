@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/base/atomic_file.h"
+
 namespace engine {
 
 const BitmapFontChar* BitmapFontData::findChar(uint32_t id) const {
@@ -257,12 +259,9 @@ ReadResult<BitmapFontData> parseBitmapFont(std::string_view text, const std::str
 }
 
 ReadResult<BitmapFontData> readBitmapFont(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult<BitmapFontData>::failure(path + ": cannot open the file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return ReadResult<BitmapFontData>::failure(path + ": cannot read the file");
-    auto result = parseBitmapFont(buffer.str(), path);
+    std::string text, why;
+    if (!readWholeFile(path, text, kDefaultReadLimit, &why)) return ReadResult<BitmapFontData>::failure(why);
+    auto result = parseBitmapFont(text, path);
     if (!result.ok()) return result;
     BitmapFontData font = std::move(result).value();
     size_t slash = path.find_last_of('/');

@@ -126,19 +126,7 @@ bool FileUtils::getContents(const std::string& filename, std::string& out, std::
         if (error) *error = filename + ": file not found";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = path + ": read error";
-        return false;
-    }
-    out = buffer.str();
-    return true;
+    return readWholeFile(path, out, kDefaultReadLimit, error);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

@@ -12,6 +12,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/atomic_file.h"
+
 namespace engine {
 
 namespace {
@@ -199,12 +201,9 @@ Value parseDocument(std::string_view xml) {
 }
 
 ReadResult<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult<std::string>::failure(path + ": cannot open the file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return ReadResult<std::string>::failure(path + ": cannot read the file");
-    return ReadResult<std::string>::success(buffer.str());
+    std::string bytes, why;
+    if (!engine::readWholeFile(path, bytes, kDefaultReadLimit, &why)) return ReadResult<std::string>::failure(why);
+    return ReadResult<std::string>::success(std::move(bytes));
 }
 
 }  // namespace

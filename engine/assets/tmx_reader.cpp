@@ -15,6 +15,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/atomic_file.h"
+
 namespace engine {
 
 const Value& TMXObjectGroup::getProperty(const std::string& name) const {
@@ -68,15 +70,10 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = buffer.str();
-    return true;
-}
+// Maps and templates are small; anything larger is not one.
+constexpr std::size_t kMapFileLimit = 16u * 1024u * 1024u;
+
+bool readMapFile(const std::string& path, std::string& out) { return engine::readWholeFile(path, out, kMapFileLimit); }
 
 // An XML document with the source text kept for line numbers.
 struct Document {
@@ -266,7 +263,7 @@ private:
         auto tx = std::make_unique<Document>();
         tx->name = path;
         std::string text;
-        if (!readWholeFile(path, text)) doc_.fail(object, "cannot open template '" + file + "'");
+        if (!readMapFile(path, text)) doc_.fail(object, "cannot open template '" + file + "'");
         tx->load(text);
         pugi::xml_node root = tx->xml.document_element();
         if (std::string_view(root.name()) != "template") {
@@ -362,7 +359,7 @@ ReadResult<TMXMapInfo> TMXReader::parse(std::string_view xml, const std::string&
 
 ReadResult<TMXMapInfo> TMXReader::readFile(const std::string& path, float contentScaleFactor) {
     std::string text;
-    if (!readWholeFile(path, text)) return ReadResult<TMXMapInfo>::failure(path + ": cannot open the file");
+    if (!readMapFile(path, text)) return ReadResult<TMXMapInfo>::failure(path + ": cannot open the file");
     return parse(text, path, contentScaleFactor, directoryOf(path));
 }
 

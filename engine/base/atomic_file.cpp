@@ -15,8 +15,9 @@
 namespace engine {
 namespace {
 
+// "<path>: <what> (<system reason>)", the form every reader of files reports in.
 bool fail(std::string* error, const std::string& what, const std::string& path) {
-    if (error) *error = what + " " + path + ": " + std::strerror(errno);
+    if (error) *error = path + ": " + what + " (" + std::strerror(errno) + ")";
     return false;
 }
 
@@ -38,7 +39,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
     // another, so nothing planted beside the file is followed or written through.
     std::string temporary = path + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot create a temporary file for", path);
+    if (fd < 0) return fail(error, "cannot create a temporary file beside it", path);
     ::fchmod(fd, mode);
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -64,7 +65,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        fail(error, "cannot rename onto", path);
+        fail(error, "cannot rename the temporary file onto it", path);
         ::unlink(temporary.c_str());
         return false;
     }
@@ -80,10 +81,34 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
 bool writeOutputFile(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
     struct stat info;
     if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        if (error) *error = path + " is not a regular file; not replacing it";
+        if (error) *error = path + ": not a regular file; not replacing it";
         return false;
     }
     return writeFileAtomically(path, bytes, mode, error);
+}
+
+bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return fail(error, "cannot open", path);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + ": not a regular file";
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(error, "cannot append", path);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return true;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit, std::string* error) {
@@ -93,12 +118,12 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limi
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        if (error) *error = path + " is not a regular file";
+        if (error) *error = path + ": not a regular file";
         return false;
     }
     if (static_cast<std::size_t>(info.st_size) > limit) {
         ::close(fd);
-        if (error) *error = path + " is larger than " + std::to_string(limit) + " bytes";
+        if (error) *error = path + ": larger than " + std::to_string(limit) + " bytes";
         return false;
     }
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -117,7 +142,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limi
         if (bytes.size() + static_cast<std::size_t>(n) > limit) {
             ::close(fd);
             bytes.clear();
-            if (error) *error = path + " is larger than " + std::to_string(limit) + " bytes";
+            if (error) *error = path + ": larger than " + std::to_string(limit) + " bytes";
             return false;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));

@@ -26,6 +26,11 @@ namespace engine {
 [[nodiscard]] bool writeOutputFile(const std::string& path, std::string_view bytes, mode_t mode = 0644,
                                    std::string* error = nullptr);
 
+// Appends `bytes` to the regular file at `path` (made with `mode` when missing). Refuses a link,
+// a FIFO or a device at `path` without waiting on it.
+[[nodiscard]] bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode = 0644,
+                                std::string* error = nullptr);
+
 // What a whole-file read takes at most unless told otherwise: far more than any save, setting
 // or content file the game has.
 inline constexpr std::size_t kDefaultReadLimit = 64u * 1024u * 1024u;

@@ -17,6 +17,10 @@ HeadlessLoop::HeadlessLoop(Size framePixels) {
 }
 
 HeadlessLoop::~HeadlessLoop() {
+    if (orphanPhases_ > kReportedOrphanPhases) {
+        ENGINE_LOG_WARN("HeadlessLoop: %lld touch phases in all had no beginning (%lld not reported)", orphanPhases_,
+                        orphanPhases_ - kReportedOrphanPhases);
+    }
     Director* director = Director::getInstance();
     director->setInputPoll(nullptr);
     if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
@@ -89,7 +93,10 @@ void HeadlessLoop::pollInput() {
             touch->release();  // the map holds the only reference
         } else if (!touch) {
             live_.erase(input.id);
-            ENGINE_LOG_WARN("HeadlessLoop: touch %d has no beginning; phase dropped", input.id);
+            // A script of a million stray moves reports the first few, then a count at the end.
+            if (++orphanPhases_ <= kReportedOrphanPhases) {
+                ENGINE_LOG_WARN("HeadlessLoop: touch %d has no beginning; phase dropped", input.id);
+            }
             continue;
         }
         touch->setTouchInfo(input.id, input.location.x, input.location.y);

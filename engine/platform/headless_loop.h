@@ -76,6 +76,10 @@ private:
 
     void pollInput();
 
+    // Touch phases dropped for want of a beginning; only the first few are logged one by one.
+    static constexpr long long kReportedOrphanPhases = 5;
+    long long orphanPhases_ = 0;
+
     long long frame_ = 0;
     std::multimap<long long, TouchInput> touches_;
     std::multimap<long long, KeyInput> keys_;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/file_utils.h"
+#include "engine/base/atomic_file.h"
 
 namespace engine {
 
@@ -25,15 +26,7 @@ bool readAssetBytes(const std::string& name, std::string& out, std::string* erro
         if (error) *error = name + ": file not found";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot open";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
+    return readWholeFile(path, out, kDefaultReadLimit, error);
 }
 
 bool readAssetText(const std::string& name, std::string& out, std::string* error) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/atomic_file.h"
+
 namespace pelmora {
 
 const char* scriptEventName(ScriptEvent::Type type) {
@@ -56,8 +58,42 @@ constexpr int kTapLength = 1;
 
 }  // namespace
 
+namespace {
+
+enum class ErrorKind { Frame, MissingEvent, ArgumentCount, Numbers, TapAtTheEnd, VideoFlag, UnknownEvent, Count };
+
+// A script of a million bad lines must not become a million messages: the first few of each
+// kind are kept, the rest counted into one closing line.
+class ErrorList {
+public:
+    static constexpr int kShownPerKind = 5;
+
+    explicit ErrorList(std::vector<std::string>& out) : out_(out) {}
+    void add(ErrorKind kind, std::string message) {
+        int& seen = seen_[static_cast<int>(kind)];
+        if (++seen <= kShownPerKind) {
+            out_.push_back(std::move(message));
+        } else {
+            ++unshown_;
+        }
+    }
+    void finish(const std::string& sourceName) {
+        if (unshown_ == 0) return;
+        out_.push_back(sourceName + ": " + std::to_string(unshown_) + " more bad line" + (unshown_ == 1 ? "" : "s") +
+                       " not shown (" + std::to_string(out_.size() + unshown_) + " in all)");
+    }
+
+private:
+    std::vector<std::string>& out_;
+    int seen_[static_cast<int>(ErrorKind::Count)] = {};
+    long long unshown_ = 0;
+};
+
+}  // namespace
+
 InputScript::Result InputScript::parse(std::string_view text, const std::string& sourceName) {
     Result result;
+    ErrorList errors(result.errors);
     std::vector<ScriptEvent> events;
     int lineNumber = 0;
     size_t pos = 0;
@@ -75,30 +111,30 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
         }
 
         const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
-        const auto fail = [&](const std::string& message) { result.errors.push_back(where + message); };
+        const auto fail = [&](ErrorKind kind, const std::string& message) { errors.add(kind, where + message); };
 
         ScriptEvent event;
         event.line = lineNumber;
         if (!parseInt(words[0], event.frame) || event.frame < 0) {
-            fail("frame must be a whole number of 0 or more, not \"" + words[0] + "\"");
+            fail(ErrorKind::Frame, "frame must be a whole number of 0 or more, not \"" + words[0] + "\"");
             continue;
         }
         if (words.size() < 2) {
-            fail("event missing after frame " + words[0]);
+            fail(ErrorKind::MissingEvent, "event missing after frame " + words[0]);
             continue;
         }
         const std::string& name = words[1];
         const size_t argumentCount = words.size() - 2;
         const auto needArguments = [&](size_t n, const char* form) {
             if (argumentCount == n) return true;
-            fail("\"" + name + "\" takes " + form + ", got " + std::to_string(argumentCount) + " argument" +
+            fail(ErrorKind::ArgumentCount, "\"" + name + "\" takes " + form + ", got " + std::to_string(argumentCount) + " argument" +
                  (argumentCount == 1 ? "" : "s"));
             return false;
         };
         const auto readPoint = [&](const char* form) {
             if (!needArguments(2, form)) return false;
             if (!parseFloat(words[2], event.x) || !parseFloat(words[3], event.y)) {
-                fail("\"" + name + "\" needs two numbers, not \"" + words[2] + " " + words[3] + "\"");
+                fail(ErrorKind::Numbers, "\"" + name + "\" needs two numbers, not \"" + words[2] + " " + words[3] + "\"");
                 return false;
             }
             return true;
@@ -109,7 +145,7 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
             if (!readPoint("X Y")) continue;
             tap = name == "tap";
             if (tap && event.frame > std::numeric_limits<int>::max() - kTapLength) {
-                fail("a tap at frame " + words[0] + " would lift after the last frame there can be");
+                fail(ErrorKind::TapAtTheEnd, "a tap at frame " + words[0] + " would lift after the last frame there can be");
                 continue;
             }
             event.type = name == "move" ? ScriptEvent::Type::Move
@@ -126,7 +162,7 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
         } else if (name == "press") {
             if (!needArguments(1, "the frame name of a button")) continue;
             if (event.frame > std::numeric_limits<int>::max() - kTapLength) {
-                fail("a press at frame " + words[0] + " would lift after the last frame there can be");
+                fail(ErrorKind::TapAtTheEnd, "a press at frame " + words[0] + " would lift after the last frame there can be");
                 continue;
             }
             event.type = ScriptEvent::Type::Press;
@@ -135,13 +171,13 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
         } else if (name == "video") {
             if (!needArguments(1, "1 (watched) or 0 (skipped)")) continue;
             if (words[2] != "1" && words[2] != "0") {
-                fail("\"video\" takes 1 (watched) or 0 (skipped), not \"" + words[2] + "\"");
+                fail(ErrorKind::VideoFlag, "\"video\" takes 1 (watched) or 0 (skipped), not \"" + words[2] + "\"");
                 continue;
             }
             event.type = ScriptEvent::Type::Video;
             event.watched = words[2] == "1";
         } else {
-            fail("unknown event \"" + name +
+            fail(ErrorKind::UnknownEvent, "unknown event \"" + name +
                  "\" (expected tap, press, down, move, up, joy, background, foreground, video or quit)");
             continue;
         }
@@ -153,6 +189,7 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
             events.push_back(up);
         }
     }
+    errors.finish(sourceName);
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     result.script._events = std::move(events);
@@ -160,16 +197,19 @@ InputScript::Result InputScript::parse(std::string_view text, const std::string&
     return result;
 }
 
+namespace {
+constexpr std::size_t kScriptFileLimit = 64u * 1024u * 1024u;
+}  // namespace
+
 InputScript::Result InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Scripts are a few thousand lines; a larger file (or a FIFO, a device) is refused.
+    std::string text, why;
+    if (!engine::readWholeFile(path, text, kScriptFileLimit, &why)) {
         Result result;
-        result.errors.push_back(path + ": cannot be read");
+        result.errors.push_back(path + ": cannot be read (" + why + ")");
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 std::string InputScript::where(const ScriptEvent& event) const {

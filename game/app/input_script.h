@@ -55,7 +55,9 @@ private:
 
 struct InputScript::Result {
     InputScript script;
-    std::vector<std::string> errors;  // one message per bad line, each naming the source and line
+    // One message per bad line, each naming the source and line; past the first few of a kind,
+    // one closing line counts the rest.
+    std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };
 

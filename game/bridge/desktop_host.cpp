@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/json_document.h"
 #include "engine/base/log.h"
 #include "engine/host/host_call_service.h"
 #include "game/bridge/host_classes.h"
@@ -50,22 +52,25 @@ struct DesktopHost::State {
         }
         w.EndObject();
         const std::string file = path(kAnalyticsFile);
-        if (FILE* f = std::fopen(file.c_str(), "a")) {
-            std::fprintf(f, "%s\n", buffer.GetString());
-            std::fclose(f);
-        } else {
-            ENGINE_LOG_WARN("host: cannot append to %s", file.c_str());
+        std::string why;
+        if (!engine::appendToFile(file, std::string(buffer.GetString(), buffer.GetSize()) + "\n", 0644, &why)) {
+            ENGINE_LOG_WARN("host: cannot append to %s: %s", file.c_str(), why.c_str());
         }
     }
 
     void loadLeaderboard() {
         std::string text;
-        if (!engine::readWholeFile(path(kLeaderboardFile), text)) return;
+        std::error_code missing;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path(kLeaderboardFile), missing))) return;
+        std::string why;
+        if (!engine::readWholeFile(path(kLeaderboardFile), text, HostSettings::kReadLimit, &why)) {
+            ENGINE_LOG_WARN("host: %s; the local ranking starts empty", why.c_str());
+            return;
+        }
         rapidjson::Document doc;
-        doc.Parse(text.c_str(), text.size());
-        if (doc.HasParseError() || !doc.IsObject()) {
-            ENGINE_LOG_WARN("host: %s is not a JSON object; the local ranking starts empty",
-                            path(kLeaderboardFile).c_str());
+        if (!engine::parseJsonDocument(doc, text, engine::kMaxJsonDepth, &why) || !doc.IsObject()) {
+            ENGINE_LOG_WARN("host: %s is not a JSON object (%s); the local ranking starts empty",
+                            path(kLeaderboardFile).c_str(), why.empty() ? "another kind of value" : why.c_str());
             return;
         }
         for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {

@@ -2,11 +2,11 @@
 #include "game/bridge/host_settings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/json_document.h"
 #include "engine/base/log.h"
 
 namespace pelmora::bridge {
@@ -31,14 +31,7 @@ const HostSettings::Network* HostSettings::findNetwork(const std::string& name) 
 HostSettings HostSettings::fromJson(const std::string& text, std::string* error) {
     HostSettings s = defaults();
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        if (error) {
-            *error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at offset " +
-                     std::to_string(doc.GetErrorOffset());
-        }
-        return s;
-    }
+    if (!engine::parseJsonDocument(doc, text, engine::kMaxJsonDepth, error)) return s;
     if (!doc.IsObject()) {
         if (error) *error = "the top level is not an object";
         return s;
@@ -138,8 +131,9 @@ HostSettings HostSettings::loadOrCreate(const std::string& path) {
         }
         return s;
     }
-    if (!engine::readWholeFile(path, text)) {
-        ENGINE_LOG_WARN("host: cannot read %s; using the default settings", path.c_str());
+    std::string why;
+    if (!engine::readWholeFile(path, text, kReadLimit, &why)) {
+        ENGINE_LOG_WARN("host: %s; using the default settings", why.c_str());
         return defaults();
     }
     std::string problems;

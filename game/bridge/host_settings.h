@@ -3,6 +3,7 @@
 // readiness, the store link and the addresses the web view and sharing open.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct HostSettings {
     std::string shareAddress;  // the share text, percent-encoded, is appended to it
 
     static constexpr const char* kFileName = "host.json";
+    // The most read of host.json or the local ranking: far beyond what either holds.
+    static constexpr std::size_t kReadLimit = 1u << 20;
 
     static HostSettings defaults();
 

@@ -1,6 +1,8 @@
-// JSONLoad: recursive conversion of RapidJSON values, and an iterative depth check so that the
-// recursion is only entered for trees of sane depth.
+// JSONLoad: recursive conversion of RapidJSON values; the engine's iterative depth check keeps the
+// recursion to trees of sane depth.
 #include "game/save/json_load.h"
+
+#include "engine/base/json_document.h"
 
 #include <cmath>
 #include <string>
@@ -68,23 +70,6 @@ engine::ValueVector JSONLoad::toArray(const rapidjson::Value& json) {
     return result;
 }
 
-int JSONLoad::nestingDepth(const rapidjson::Value& json) {
-    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&json, 0}};
-    int deepest = 0;
-    while (!pending.empty()) {
-        const auto [value, depth] = pending.back();
-        pending.pop_back();
-        if (value->IsObject()) {
-            const int inner = depth + 1;
-            if (inner > deepest) deepest = inner;
-            for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) pending.push_back({&it->value, inner});
-        } else if (value->IsArray()) {
-            const int inner = depth + 1;
-            if (inner > deepest) deepest = inner;
-            for (const auto& element : value->GetArray()) pending.push_back({&element, inner});
-        }
-    }
-    return deepest;
-}
+int JSONLoad::nestingDepth(const rapidjson::Value& json) { return engine::jsonNestingDepth(json); }
 
 }  // namespace pelmora

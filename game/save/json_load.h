@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/json_document.h"
 #include "engine/base/value.h"
 
 namespace pelmora {
@@ -11,7 +12,7 @@ class JSONLoad {
 public:
     // Deepest nesting converted. A deeper tree (a crafted or corrupted file) converts to nothing
     // rather than exhausting the stack.
-    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxDepth = engine::kMaxJsonDepth;
 
     // Objects become maps, arrays vectors, strings texts; numbers that fit a 32-bit signed integer
     // become integers, every other number a double; null members and elements are left out.

@@ -7,6 +7,7 @@
 #include <mutex>
 
 
+#include "engine/base/json_document.h"
 #include "game/save/json_load.h"
 
 namespace pelmora {
@@ -137,16 +138,13 @@ std::string JSONUtils::JSONStringFromValue(const engine::Value& value) const {
 }
 
 bool JSONUtils::parseJSONFromString(rapidjson::Document& document, const std::string& text) const {
-    // The iterative parser accepts exactly the same strict grammar as the default one but keeps
-    // its stack on the heap, so a file of a million '[' cannot overflow ours.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
-    return !document.HasParseError();
+    // Up to the first NUL, as a C text.
+    return engine::parseJsonDocument(document, std::string_view(text.c_str()), JSONLoad::kMaxDepth);
 }
 
 engine::Value JSONUtils::valueFromString(const std::string& text) const {
     rapidjson::Document document;
     if (!parseJSONFromString(document, text)) return engine::Value();
-    if (JSONLoad::nestingDepth(document) > JSONLoad::kMaxDepth) return engine::Value();
     if (document.IsObject()) return engine::Value(JSONLoad::toDictionary(document));
     if (document.IsArray()) return engine::Value(JSONLoad::toArray(document));
     return engine::Value();

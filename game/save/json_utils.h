@@ -31,7 +31,8 @@ public:
     // A map for a JSON object, a vector for an array, the empty value for anything else or for
     // text that does not parse.
     engine::Value valueFromString(const std::string& text) const;
-    // Parses `text` (up to its first NUL) as standard JSON; true when it parsed.
+    // Parses `text` (up to its first NUL) as standard JSON; true when it parsed and is nested no
+    // deeper than JSONLoad::kMaxDepth.
     bool parseJSONFromString(rapidjson::Document& document, const std::string& text) const;
 };
 

@@ -2,6 +2,8 @@
 // background stopping frames until the foreground.
 #include "engine/platform/headless_loop.h"
 
+#include "engine/base/log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +92,34 @@ TEST_F(HeadlessLoopTest, InjectedInputArrivesOnItsFrame) {
     EXPECT_EQ(app.log, (std::vector<std::string>{"began@5 100", "ended@6", "back"}));
     EXPECT_EQ(loop.getPendingInputCount(), 0u);
     EXPECT_EQ(loop.getFrame(), 7);
+}
+
+TEST_F(HeadlessLoopTest, StrayTouchPhasesAreReportedAFewTimesThenCountedOnce) {
+    std::vector<std::string> warnings;
+    setLogSink([&](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Warning && line.rfind("HeadlessLoop:", 0) == 0) warnings.push_back(line);
+    });
+    for (const int strays : {3, 5, 6, 2000}) {
+        SCOPED_TRACE(strays);
+        warnings.clear();
+        {
+            TestApp app;
+            HeadlessLoop loop;
+            loop.launch(app);
+            for (int i = 0; i < strays; ++i) loop.injectTouch(1 + i % 50, EventTouch::EventCode::Moved, 7, {1, 1});
+            loop.runFrames(50);
+            EXPECT_TRUE(app.log.empty());
+        }
+        const std::size_t shown = std::min(strays, 5);
+        ASSERT_EQ(warnings.size(), shown + (strays > 5 ? 1 : 0));
+        for (std::size_t i = 0; i < shown; ++i) EXPECT_NE(warnings[i].find("touch 7 has no beginning"), std::string::npos);
+        if (strays > 5) {
+            EXPECT_NE(warnings.back().find(std::to_string(strays) + " touch phases in all had no beginning"),
+                      std::string::npos)
+                << warnings.back();
+        }
+    }
+    setLogSink({});
 }
 
 TEST_F(HeadlessLoopTest, BackgroundStopsFramesUntilTheForeground) {

@@ -116,6 +116,24 @@ TEST(InputScriptParse, ReportsEveryBadLine) {
     EXPECT_EQ(r.errors[2].rfind("f:5: ", 0), 0u);
 }
 
+TEST(InputScriptParse, AFloodOfBadLinesGivesAFewOfEachKindAndOneCount) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += i % 2 ? "1 jump\n" : "x quit\n";
+    text += "5 tap 1\n";
+    const auto r = InputScript::parse(text, "f");
+    ASSERT_EQ(r.errors.size(), 5u + 5u + 1u + 1u);
+    int unknown = 0, frames = 0;
+    for (std::size_t i = 0; i + 1 < r.errors.size(); ++i) {
+        unknown += r.errors[i].find("unknown event \"jump\"") != std::string::npos;
+        frames += r.errors[i].find("frame must be a whole number") != std::string::npos;
+    }
+    EXPECT_EQ(unknown, 5);
+    EXPECT_EQ(frames, 5);
+    EXPECT_NE(r.errors[10].find("f:200001: \"tap\" takes X Y"), std::string::npos) << r.errors[10];
+    EXPECT_EQ(r.errors.back(), "f: 199990 more bad lines not shown (200001 in all)");
+    EXPECT_FALSE(r.ok());
+}
+
 TEST(InputScriptParse, MissingFileIsAnError) {
     const auto r = InputScript::load("/nonexistent/dir/input.txt");
     ASSERT_EQ(r.errors.size(), 1u);

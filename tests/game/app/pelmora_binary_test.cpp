@@ -150,7 +150,7 @@ TEST_F(PelmoraBinary, ReportAndScreenshotReplaceOnlyRegularFiles) {
             SCOPED_TRACE(std::string(option) + " " + target);
             const RunResult r = run({"--headless", "--frames", "2", "--writable", path("w"), option, path(target)});
             EXPECT_EQ(r.exitCode, 1);
-            EXPECT_NE(r.errors.find(path(target) + " is not a regular file"), std::string::npos) << r.errors;
+            EXPECT_NE(r.errors.find(path(target) + ": not a regular file"), std::string::npos) << r.errors;
         }
     }
     EXPECT_EQ(read(path("precious.txt")), "keep me");

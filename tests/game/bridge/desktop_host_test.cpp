@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/json_document.h"
+#include "engine/base/log.h"
 #include "engine/host/host_call_service.h"
 #include "game/bridge/native_interface.h"
 #include "game/bridge/system_browser.h"
@@ -168,6 +171,56 @@ TEST_F(DesktopHostTest, RankingKeepsTheHighestStageAcrossRuns) {
     rankingShowLeaderBoard(1);
     EXPECT_EQ(messages, (std::vector<std::string>{"World ranking: No stage cleared yet.",
                                                   "World ranking: Highest stage cleared: 9"}));
+}
+
+// A file of `depth` nested arrays (or objects), far deeper than a recursive reader's stack allows.
+std::string nested(std::size_t depth, bool objects) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += objects ? "{\"a\":" : "[";
+    text += "1";
+    for (std::size_t i = 0; i < depth; ++i) text += objects ? "}" : "]";
+    return text;
+}
+
+TEST_F(DesktopHostTest, DeeplyNestedSettingsAndRankingFallBackWithOneLineEach) {
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning) warnings.push_back(line);
+    });
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        host.reset();
+        warnings.clear();
+        // As deep as fits the read cap: hundreds of thousands of levels.
+        const std::string deep = nested(objects ? 150'000 : 400'000, objects);
+        ASSERT_LT(deep.size() + 8, HostSettings::kReadLimit);
+        ASSERT_TRUE(engine::writeFileAtomically((dir / "host.json").string(), deep));
+        ASSERT_TRUE(engine::writeFileAtomically((dir / "leaderboard.json").string(), "{\"1\":" + deep + "}"));
+        make();
+        EXPECT_EQ(getVideoAdFrequency(), HostSettings::defaults().videoAdFrequency);
+        EXPECT_EQ(host->getHighestStageCleared(1), 0);
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[0].find("nested deeper than"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[1].find("nested deeper than"), std::string::npos) << warnings[1];
+        std::string problems;
+        HostSettings::fromJson(nested(engine::kMaxJsonDepth, false), &problems);
+        EXPECT_EQ(problems.find("nested"), std::string::npos) << "as deep as allowed: " << problems;
+    }
+    engine::setLogSink({});
+}
+
+TEST_F(DesktopHostTest, FifosInPlaceOfItsFilesAreNeitherWaitedOnNorRead) {
+    // Nobody writes into or reads from these, so any blocking open would wait for ever.
+    for (const char* name : {"host.json", "leaderboard.json", "analytics.jsonl"}) {
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
+    }
+    make();
+    EXPECT_EQ(getVideoAdFrequency(), HostSettings::defaults().videoAdFrequency);
+    EXPECT_EQ(host->getHighestStageCleared(1), 0);
+    reportFlurryWithEvent("T_GAME_START");  // not appended into the FIFO, and no wait
+    EXPECT_TRUE(fs::is_fifo(dir / "analytics.jsonl"));
+    rankingReportScore(3, 1);
+    EXPECT_EQ(host->getHighestStageCleared(1), 3);
 }
 
 TEST_F(DesktopHostTest, HeadlessOpensNothingAndShowsNoDialog) {
