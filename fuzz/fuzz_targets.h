@@ -20,5 +20,9 @@ int fuzzOneSaveFile(const uint8_t* data, size_t size);
 int fuzzOneJson(const uint8_t* data, size_t size);
 // An input script through the parser and the frame-by-frame player.
 int fuzzOneInputScript(const uint8_t* data, size_t size);
+// A host.json through the desktop settings reader, then the writer and the reader again.
+int fuzzOneHostSettings(const uint8_t* data, size_t size);
+// A leaderboard.json through the local ranking's reader, then the writer and the reader again.
+int fuzzOneLeaderboard(const uint8_t* data, size_t size);
 
 }  // namespace pelmora::fuzz

@@ -3,6 +3,7 @@
 // from zeros.
 #include "engine/assets/tmx_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -256,8 +257,22 @@ private:
         return merged;
     }
 
+    // Templates come from beside the map only (its folder or below): a map from elsewhere must not
+    // make the game read /dev/zero, a FIFO or a file of the player's.
+    static bool isBesideTheMap(const std::string& file) {
+        if (file.empty() || file[0] == '/') return false;
+        std::size_t start = 0;
+        while (start <= file.size()) {
+            const std::size_t slash = std::min(file.find('/', start), file.size());
+            if (file.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+            start = slash + 1;
+        }
+        return true;
+    }
+
     const Document& loadTemplate(const pugi::xml_node& object, const std::string& file) {
-        std::string path = !file.empty() && file[0] == '/' ? file : baseDirectory_ + file;
+        if (!isBesideTheMap(file)) doc_.fail(object, "template '" + file + "' is not in the map's folder");
+        std::string path = baseDirectory_ + file;
         auto found = templates_.find(path);
         if (found != templates_.end()) return *found->second;
         auto tx = std::make_unique<Document>();

@@ -21,6 +21,20 @@ bool fail(std::string* error, const std::string& what, const std::string& path) 
     return false;
 }
 
+// Every byte, across short writes and signals; false (errno set) on an error.
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string directoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -41,17 +55,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, "cannot create a temporary file beside it", path);
     ::fchmod(fd, mode);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(error, "cannot write", path);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    if (!writeAll(fd, bytes)) {
+        fail(error, "cannot write", path);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
     }
     if (::fsync(fd) != 0) {
         fail(error, "cannot sync", path);
@@ -96,19 +104,10 @@ bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode, 
         if (error) *error = path + ": not a regular file";
         return false;
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(error, "cannot append", path);
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    const bool written = writeAll(fd, bytes);
+    if (!written) fail(error, "cannot append", path);
     ::close(fd);
-    return true;
+    return written;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit, std::string* error) {

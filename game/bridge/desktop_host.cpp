@@ -1,7 +1,6 @@
 // Desktop answers to every host operation of the bridge.
 #include "game/bridge/desktop_host.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -11,10 +10,10 @@
 #include <map>
 
 #include "engine/base/atomic_file.h"
-#include "engine/base/json_document.h"
 #include "engine/base/log.h"
 #include "engine/host/host_call_service.h"
 #include "game/bridge/host_classes.h"
+#include "game/bridge/local_ranking.h"
 #include "game/bridge/system_browser.h"
 
 namespace pelmora::bridge {
@@ -67,30 +66,18 @@ struct DesktopHost::State {
             ENGINE_LOG_WARN("host: %s; the local ranking starts empty", why.c_str());
             return;
         }
-        rapidjson::Document doc;
-        if (!engine::parseJsonDocument(doc, text, engine::kMaxJsonDepth, &why) || !doc.IsObject()) {
+        std::optional<std::map<int, int>> boards = LocalRanking::fromJson(text, &why);
+        if (!boards) {
             ENGINE_LOG_WARN("host: %s is not a JSON object (%s); the local ranking starts empty",
-                            path(kLeaderboardFile).c_str(), why.empty() ? "another kind of value" : why.c_str());
+                            path(kLeaderboardFile).c_str(), why.c_str());
             return;
         }
-        for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-            char* end = nullptr;
-            const long board = std::strtol(it->name.GetString(), &end, 10);
-            if (end && *end == '\0' && it->value.IsInt()) leaderboard[static_cast<int>(board)] = it->value.GetInt();
-        }
+        leaderboard = std::move(*boards);
     }
 
     void saveLeaderboard() const {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-        w.StartObject();
-        for (const auto& [board, stage] : leaderboard) {
-            w.Key(std::to_string(board).c_str());
-            w.Int(stage);
-        }
-        w.EndObject();
         std::string why;
-        if (!engine::writeFileAtomically(path(kLeaderboardFile), std::string(buffer.GetString()) + "\n", 0644, &why)) {
+        if (!engine::writeFileAtomically(path(kLeaderboardFile), LocalRanking::toJson(leaderboard), 0644, &why)) {
             ENGINE_LOG_WARN("host: cannot keep the local ranking: %s", why.c_str());
         }
     }

@@ -1,9 +1,11 @@
 // The end-of-play overlay: the logo, the panel and the three count-ups.
 #include "game/play/ending_layer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/actions.h"
+#include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"
@@ -145,6 +147,7 @@ void EndingLayer::stopDrumRoll() {
 void EndingLayer::playPointSound() { pointSound_ = SoundManager::getInstance()->playSound(kGetPoint, false, 1.0f, 0.0f, 1.0f); }
 
 void EndingLayer::endPlay() {
+    ENGINE_LOG_INFO("play: the end-of-play count-up is over");
     GameScene* scene = gameLayer_ ? gameLayer_->getGameScene() : nullptr;
     if (scene) scene->gameEnd(cleared_);
 }
@@ -192,7 +195,7 @@ void EndingLayer::showScoreLabel() {
         const int passed = world && world->getCheckPointComp() ? world->getCheckPointComp()->getPoint() : 0;
         if (passed > 0 && world && static_cast<std::size_t>(passed) <= world->getCheckPoint().size()) {
             const float percent = world->getCheckPoint()[static_cast<std::size_t>(passed) - 1]->getScorePercent();
-            score_ = static_cast<int>(percent * static_cast<float>(goalScore) / 100.0f);
+            score_ = clampedScore(static_cast<double>(percent * static_cast<float>(goalScore) / 100.0f));
         } else {
             bonusRate_ = 0.0f;
             score_ = 0;
@@ -202,14 +205,27 @@ void EndingLayer::showScoreLabel() {
     popAction(label);
 }
 
+int EndingLayer::countStepFor(int from, int to) {
+    const long long distance = static_cast<long long>(to) - from;
+    if (distance <= static_cast<long long>(kCountStep) * kMostCountSteps) return kCountStep;
+    // A larger count keeps its number of steps and takes bigger ones, still multiples of ten.
+    const long long perStep = (distance + kMostCountSteps - 1) / kMostCountSteps;
+    return static_cast<int>((perStep + kCountStep - 1) / kCountStep * kCountStep);
+}
+
+void EndingLayer::advanceShownScore() {
+    shownScore_ = static_cast<int>(std::min<long long>(2147483647LL, static_cast<long long>(shownScore_) + countStep_));
+}
+
 void EndingLayer::calculateScore() {
+    countStep_ = countStepFor(shownScore_, score_);
     if (score_ > 0) startDrumRoll();
     schedule([this](float dt) { updateScore(dt); }, kCountInterval, kScoreKey);
 }
 
 void EndingLayer::updateScore(float) {
     if (shownScore_ < score_) {
-        shownScore_ += kCountStep;
+        advanceShownScore();
     } else {
         shownScore_ = score_;
         unschedule(kScoreKey);
@@ -237,13 +253,14 @@ void EndingLayer::showBonus() {
 void EndingLayer::calculateBonus() {
     const GameWorld* world = getWorld();
     score_ = scoreMovie_ = world ? world->calculateFinalScore(cleared_) : score_;
+    countStep_ = countStepFor(shownScore_, score_);
     if (score_ > 0 && bonusRate_ > 1.0f) startDrumRoll();
     schedule([this](float dt) { updateBonus(dt); }, kCountInterval, kBonusKey);
 }
 
 void EndingLayer::updateBonus(float) {
     if (shownScore_ < score_) {
-        shownScore_ += kCountStep;
+        advanceShownScore();
     } else {
         shownScore_ = score_;
         unschedule(kBonusKey);
@@ -294,13 +311,14 @@ void EndingLayer::calculateMovieBonus() {
     // Doubled; a total beyond the largest int stops there rather than turning negative.
     const long long doubled = 2LL * scoreMovie_;
     scoreMovie_ = doubled > 2147483647LL ? 2147483647 : static_cast<int>(doubled);
+    countStep_ = countStepFor(shownScore_, scoreMovie_);
     startDrumRoll();
     schedule([this](float dt) { updateMovieBonus(dt); }, kCountInterval, kMovieBonusKey);
 }
 
 void EndingLayer::updateMovieBonus(float) {
     if (shownScore_ < scoreMovie_) {
-        shownScore_ += kCountStep;
+        advanceShownScore();
     } else {
         shownScore_ = scoreMovie_;
         unschedule(kMovieBonusKey);

@@ -29,6 +29,12 @@ public:
     static constexpr float kStepDelay = 0.75f;
     static constexpr float kCountInterval = 1.0f / 30.0f;
     static constexpr int kCountStep = 10;
+    // A count-up takes at most this many steps (30 s at kCountInterval); one that would need more
+    // (a goal score near the int range) takes larger steps instead of lasting for months.
+    static constexpr int kMostCountSteps = 900;
+    // The step of a count from `from` to `to`: kCountStep, or larger for a count beyond
+    // kMostCountSteps of them.
+    static int countStepFor(int from, int to);
 
     static EndingLayer* create(bool cleared);
     virtual bool init(bool cleared);
@@ -86,10 +92,13 @@ private:
     // Runs `step` after the step delay, as an action of this layer (it stops while paused).
     void later(void (EndingLayer::*step)());
     void endPlay();
+    // One step of the running count, stopping at the largest int.
+    void advanceShownScore();
 
     int score_ = 0;
     int scoreMovie_ = 0;
     int shownScore_ = 0;
+    int countStep_ = kCountStep;
     float bonusRate_ = 0.0f;
     bool cleared_ = false;
     unsigned int drumRollSound_ = 0;

@@ -360,6 +360,7 @@ void GameScene::recordResult(bool cleared) {
         UserDataManager::getInstance()->addCoin(recordedCoins_);
         UserDataManager::getInstance()->saveDataToDiskNow();
     }
+    if (cleared) ENGINE_LOG_INFO("play: stage %d cleared, %d points recorded", stage_, points);
 }
 
 void GameScene::gameClear(bool cleared) {

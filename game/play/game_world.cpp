@@ -421,12 +421,12 @@ int GameWorld::calculateFinalScore(bool goal) const {
             if (!(gameTime_ < bonus.timeLimit)) break;
             rate = bonus.multiplier;
         }
-        return static_cast<int>(static_cast<float>(base) * rate);
+        return clampedScore(static_cast<double>(static_cast<float>(base) * rate));
     }
     const int n = checkPointComponent_->getPoint();
     if (n <= 0 || checkPoints_.empty()) return 0;
     const std::size_t index = std::min(static_cast<std::size_t>(n), checkPoints_.size()) - 1;
-    return static_cast<int>(checkPoints_[index]->getScorePercent() * static_cast<float>(base) / 100.0f);
+    return clampedScore(static_cast<double>(checkPoints_[index]->getScorePercent() * static_cast<float>(base) / 100.0f));
 }
 
 }  // namespace pelmora

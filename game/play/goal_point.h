@@ -8,6 +8,14 @@
 
 namespace pelmora {
 
+// A score worked out in floating point (a goal score times a bonus, a checkpoint's percent of it),
+// stopped at the int range rather than overflowing on a map's extreme values.
+inline int clampedScore(double score) {
+    if (!(score > -2147483648.0)) return score != score ? 0 : -2147483647 - 1;
+    if (score >= 2147483647.0) return 2147483647;
+    return static_cast<int>(score);
+}
+
 class GoalPoint {
 public:
     // A play shorter than timeLimit seconds earns the multiplier (when every earlier entry's limit

@@ -1,11 +1,14 @@
 // Stage-map object values: typed lookups, rectangles, polyline points and name splitting.
 #include "game/stage/stage_object_helpers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/director.h"
+#include "game/stage/stage_limits.h"
 
 namespace pelmora {
 
@@ -71,15 +74,29 @@ std::vector<engine::Vec2> getObjectsPolyLinePoints(const engine::ValueVector& po
 std::vector<engine::Vec2> getObjectsPolyLinePoints(const engine::ValueVector& points, const engine::Vec2& origin,
                                                    float contentScaleFactor) {
     const float s = contentScaleFactor;
+    if (points.size() > static_cast<std::size_t>(stage_limits::kMostPolylinePoints)) {
+        throw std::out_of_range("a polyline of " + std::to_string(points.size()) + " points (at most " +
+                                std::to_string(stage_limits::kMostPolylinePoints) + ")");
+    }
     std::vector<engine::Vec2> result;
     result.reserve(points.size());
+    engine::Vec2 low(FLT_MAX, FLT_MAX);
+    engine::Vec2 high(-FLT_MAX, -FLT_MAX);
     for (const engine::Value& entry : points) {
         if (entry.getType() != engine::Value::Type::Map) throw std::out_of_range("a polyline point is not a map");
         const engine::ValueMap& point = entry.asValueMap();
         const float x = finiteOrZero(required(point, "x", "a polyline point").asFloat());
         const float y = finiteOrZero(required(point, "y", "a polyline point").asFloat());
+        low = engine::Vec2(std::min(low.x, x), std::min(low.y, y));
+        high = engine::Vec2(std::max(high.x, x), std::max(high.y, y));
+        if (high.x - low.x > stage_limits::kMostCourseWidth || high.y - low.y > stage_limits::kMostCourseHeight) {
+            throw std::out_of_range("a polyline reaches further than " +
+                                    std::to_string(static_cast<int>(stage_limits::kMostCourseWidth)) + " across or " +
+                                    std::to_string(static_cast<int>(stage_limits::kMostCourseHeight)) + " along");
+        }
         // The file's offsets grow downwards, the world's y upwards.
         const engine::Vec2 p = engine::Vec2(x / s, -y / s) + origin;
+
         if (!result.empty()) {
             const engine::Vec2& last = result.back();
             if (std::fabs(last.x - p.x) < FLT_EPSILON && std::fabs(last.y - p.y) < FLT_EPSILON) continue;

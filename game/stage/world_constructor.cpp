@@ -23,6 +23,7 @@
 #include "game/play/player_sprite.h"
 #include "game/play/world_bound_component.h"
 #include "game/stage/data_type_helper.h"
+#include "game/stage/stage_limits.h"
 #include "game/stage/stage_map_error.h"
 #include "game/stage/stage_map_file.h"
 #include "game/stage/stage_object_helpers.h"
@@ -121,6 +122,13 @@ void WorldConstructor::constructWorld(GameWorld* world, const engine::TMXTiledMa
         constructBackground();
         if (!engine::PhysicsShapeCache::getInstance()->addShapesWithFile("enemy.plist")) {
             ENGINE_LOG_ERROR("stage: body definitions enemy.plist not loaded; shaped obstacles get no body");
+        }
+
+        std::size_t objectCount = 0;
+        for (const engine::TMXObjectGroup& group : map->getObjectGroups()) objectCount += group.getObjects().size();
+        if (objectCount > static_cast<std::size_t>(stage_limits::kMostObjects)) {
+            throw std::out_of_range("the map holds " + std::to_string(objectCount) + " objects (at most " +
+                                    std::to_string(stage_limits::kMostObjects) + ")");
         }
 
         for (const engine::TMXObjectGroup& group : map->getObjectGroups()) {
@@ -244,9 +252,13 @@ void WorldConstructor::constructGoal(const engine::ValueVector& objects) {
         world_->setGoal(std::move(goal));
 
         std::map<ItemType, int> cost;
-        cost[ItemType::Small] = getObjectsIntValue(object, "cost_item_small", kNoPrice);
-        cost[ItemType::Slow] = getObjectsIntValue(object, "cost_item_slow", kNoPrice);
-        cost[ItemType::Defender] = getObjectsIntValue(object, "cost_item_defender", kNoPrice);
+        for (const auto& [item, key] : {std::pair{ItemType::Small, "cost_item_small"}, std::pair{ItemType::Slow, "cost_item_slow"},
+                                        std::pair{ItemType::Defender, "cost_item_defender"}}) {
+            const int price = getObjectsIntValue(object, key, kNoPrice);
+            // A price below nothing would pay the player for buying (or wrap the coins negative).
+            if (price < 0) throw std::out_of_range(std::string("the item price \"") + key + "\" is below zero");
+            cost[item] = price;
+        }
         world_->setItemCost(cost);
     }
 }

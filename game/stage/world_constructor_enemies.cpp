@@ -16,6 +16,7 @@
 #include "game/obstacles/stamp_sprite.h"
 #include "game/play/game_world.h"
 #include "game/play/physics_conventions.h"
+#include "game/stage/stage_limits.h"
 #include "game/stage/stage_object_helpers.h"
 #include "game/stage/world_constructor.h"
 
@@ -146,7 +147,9 @@ void WorldConstructor::constructEnemy(const engine::ValueVector& objects) {
 
         if (generatorName.size() > 1) {
             const engine::ValueMap& machine = *machines.at(generatorName);
-            const float interval = getObjectsFloatValue(machine, "interval", 1.0f);
+            // Not a release every frame for ever: a shorter (or no) pause is the shortest one.
+            const float asked = getObjectsFloatValue(machine, "interval", 1.0f);
+            const float interval = asked >= stage_limits::kLeastGeneratorInterval ? asked : stage_limits::kLeastGeneratorInterval;
             const float machineRotation = getObjectsFloatValue(machine, "rotation", 0.0f);
             const engine::Rect m = getRectFromProperty(machine);
 

@@ -44,6 +44,12 @@ const std::vector<Program>& programs() {
         {"json", fuzzOneJson, {"", "{}", "[[],{}]", "{\"a\":1.5e300,\"b\":[-0,2147483648],\"c\":\"\\u0000\"}"}},
         {"input_script", fuzzOneInputScript,
          {"", "0 tap 1 2\n", "2147483647 tap 1 2\n", "3 joy nan 1\n-1 quit\n5 video 2\n"}},
+        {"host_settings", fuzzOneHostSettings,
+         {"", "[]", "{\"videoAdFrequency\": 5, \"networks\": [{\"name\": \"A\", \"weight\": -1, \"ready\": true}]}",
+          "{\"storeLink\": \"\\u0000x\", \"networks\": [{\"weight\": 2}, 7]}", std::string(100000, '[')}},
+        {"leaderboard", fuzzOneLeaderboard,
+         {"", "{}", "{\"1\": 9, \"01\": 3, \" 2\": 4, \"99999999999\": 1, \"-3\": 2147483647, \"4\": 1.5}",
+          "{\"1\":" + std::string(100000, '[') + "}"}},
     };
     return all;
 }

@@ -4,6 +4,9 @@
 // (being written when the kill came), never a mixture, and never the defaults once a save returned.
 //   save_crash --kills N [--dir DIR] [--seed S]     run N kills (default 200); exit 0 when all pass
 //   save_crash --writer FILE FD                     the child: save records 1, 2, 3 ... into FILE
+//   save_crash --clear-kills N --game BIN --resources DIR --track FILE [--jobs J] [--dir DIR] [--seed S]
+//                                                   kill the real game N times between a clear and the
+//                                                   end of its count-up (clear_kills.h)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include "game/save/data_converter.h"
 #include "game/save/save_load_component.h"
 #include "game/save/user_data.h"
+#include "tools/save_crash/clear_kills.h"
 
 namespace {
 
@@ -133,6 +137,8 @@ int runKills(int kills, const std::string& dir, unsigned seed, const char* self)
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--writer") == 0) return runWriter(argv[2], std::atoi(argv[3]));
+    save_crash::ClearKillOptions clear;
+    bool clearKills = false;
     int kills = 200;
     std::string dir = (std::filesystem::temp_directory_path() / ("pelmora_save_crash_" + std::to_string(::getpid()))).string();
     unsigned seed = std::random_device{}();
@@ -140,6 +146,14 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--kills") == 0) kills = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--dir") == 0) dir = argv[i + 1];
         else if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (std::strcmp(argv[i], "--clear-kills") == 0) {
+            clearKills = true;
+            clear.kills = std::atoi(argv[i + 1]);
+        }
+        else if (std::strcmp(argv[i], "--game") == 0) clear.game = argv[i + 1];
+        else if (std::strcmp(argv[i], "--resources") == 0) clear.resources = argv[i + 1];
+        else if (std::strcmp(argv[i], "--track") == 0) clear.track = argv[i + 1];
+        else if (std::strcmp(argv[i], "--jobs") == 0) clear.jobs = std::atoi(argv[i + 1]);
     }
     std::printf("save_crash: seed %u, files in %s\n", seed, dir.c_str());
     const char* self = "/proc/self/exe";
@@ -147,7 +161,14 @@ int main(int argc, char** argv) {
     const ssize_t length = ::readlink(self, path, sizeof path - 1);
     if (length <= 0) return 2;
     path[length] = '\0';
-    const int result = runKills(kills, dir, seed, path);
+    int result = 0;
+    if (clearKills) {
+        clear.dir = dir;
+        clear.seed = seed;
+        result = save_crash::runClearKills(clear);
+    } else {
+        result = runKills(kills, dir, seed, path);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return result;

@@ -236,7 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"bad_offset", MAP_OPEN "<objectgroup name=\"g\" offsetx=\"a\"/></map>", "offsetx is not a number"},
         BadMap{"nameless_property", MAP_OPEN "<properties><property value=\"1\"/></properties></map>", "property has no name"},
         BadMap{"missing_template", MAP_OPEN "<objectgroup name=\"g\"><object template=\"nope.tx\"/></objectgroup></map>",
-               "cannot open template 'nope.tx'"}),
+               "cannot open template 'nope.tx'"},
+        BadMap{"device_template", MAP_OPEN "<objectgroup name=\"g\"><object template=\"/dev/zero\"/></objectgroup></map>",
+               "template '/dev/zero' is not in the map's folder"},
+        BadMap{"template_above", MAP_OPEN "<objectgroup name=\"g\"><object template=\"../maps/t.tx\"/></objectgroup></map>",
+               "template '../maps/t.tx' is not in the map's folder"},
+        BadMap{"template_folder", MAP_OPEN "<objectgroup name=\"g\"><object template=\".\"/></objectgroup></map>",
+               "cannot open template '.'"}),
     [](const ::testing::TestParamInfo<BadMap>& info) { return info.param.name; });
 
 TEST(TMXReader, MissingFileAndBadScaleAreErrors) {

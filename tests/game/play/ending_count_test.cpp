@@ -16,12 +16,12 @@ namespace {
 class EndingTest : public PlayFixture {
 protected:
     // A cleared play whose goal is worth `goalScore`, stopped just before its overlay counts.
-    void clearWithGoalScore(int goalScore) {
+    void clearWithGoalScore(int goalScore, int waitFrames = 60 * 25) {
         launch();
         ASSERT_NE(startPlay(kCorridor, false), nullptr);
         world()->getGoal()->setScore(goalScore);
         chooseItemsAndPlay();
-        frames(60 * 25);  // past both time limits: no bonus
+        frames(waitFrames);  // by default past both time limits: no bonus
         steerUpUntilTheWorldStopsPlaying();
         ASSERT_TRUE(runUntil([this] { return ending() != nullptr; }, 120));
     }
@@ -66,6 +66,39 @@ TEST_P(CountTest, CountsInTensAndEndsOnTheScore) {
 INSTANTIATE_TEST_SUITE_P(Scores, CountTest,
                          ::testing::Values(CountCase{1234, 125, 1240}, CountCase{1230, 123, 1220},
                                            CountCase{5, 2, 10}));
+
+TEST_F(EndingTest, AnyGoalScoreCountsUpInBoundedTimeAndStopsAtTheIntRange) {
+    struct Case {
+        int waitFrames;
+        int expected;  // the final score: the goal's, or doubled and stopped at the largest int
+    };
+    for (const Case c : {Case{60 * 25, 2'000'000'000}, Case{0, 2147483647}}) {
+        SCOPED_TRACE(c.expected);
+        clearWithGoalScore(2'000'000'000, c.waitFrames);
+        const int most = 2 * (EndingLayer::kMostCountSteps + 1) + 1;
+        const std::vector<int> values = countedValues(60 * 4 * EndingLayer::kMostCountSteps / 30);
+        ASSERT_TRUE(scene()->getIsGameOver()) << "the count-ups did not end";
+        ASSERT_GE(values.size(), 2u);
+        EXPECT_LE(static_cast<int>(values.size()), most);
+        EXPECT_EQ(values.back(), c.expected);
+        // Never wrapped past the int range into negative values.
+        for (const int value : values) EXPECT_GE(value, 0);
+        EXPECT_EQ(ending()->getScore(), c.expected);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST(EndingCountStep, TensUpToTheMostStepsThenLargerMultiplesOfTen) {
+    struct Case {
+        int from, to, step;
+    };
+    for (const Case c : {Case{0, 9000, 10}, Case{1000, 10000, 10}, Case{0, 9001, 20}, Case{0, 27000, 30},
+                         Case{0, 2147483647, 2386100}, Case{-2147483647 - 1, 2147483647, 4772190}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        EXPECT_EQ(EndingLayer::countStepFor(c.from, c.to), c.step);
+    }
+}
 
 TEST_F(EndingTest, TheCountTakesTwoFramesAStep) {
     clearWithGoalScore(100);
