@@ -95,15 +95,26 @@ bool writeOutputFile(const std::string& path, std::string_view bytes, mode_t mod
     return writeFileAtomically(path, bytes, mode, error);
 }
 
-bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return fail(error, "cannot open", path);
-    struct stat info;
+// Opens `path` without blocking (a FIFO with nobody at the other end is not waited on) and keeps
+// it only when it is a regular file; -1 (with the reason in `error`) otherwise.
+int openRegularFile(const std::string& path, int flags, mode_t mode, struct stat& info, std::string* error) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) {
+        fail(error, "cannot open", path);
+        return -1;
+    }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         if (error) *error = path + ": not a regular file";
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
+    struct stat info;
+    const int fd = openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, mode, info, error);
+    if (fd < 0) return false;
     const bool written = writeAll(fd, bytes);
     if (!written) fail(error, "cannot append", path);
     ::close(fd);
@@ -112,14 +123,9 @@ bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode, 
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::size_t limit, std::string* error) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot open", path);
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (error) *error = path + ": not a regular file";
-        return false;
-    }
+    const int fd = openRegularFile(path, O_RDONLY, 0, info, error);
+    if (fd < 0) return false;
     if (static_cast<std::size_t>(info.st_size) > limit) {
         ::close(fd);
         if (error) *error = path + ": larger than " + std::to_string(limit) + " bytes";
