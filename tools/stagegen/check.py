@@ -490,8 +490,6 @@ def check_map(path, png_dir=None):
     W, H = md.size
     facts = {}
 
-    if W != 320:
-        errors.append("the map is %g points wide, not the design width 320" % W)
     for p in poly:
         if not (0 <= p[0] <= W and 0 <= p[1] <= H):
             errors.append("outline point (%g, %g) lies outside the map" % p)
@@ -654,9 +652,8 @@ def check_map(path, png_dir=None):
                 errors.append("stages 1-5 teach steering: borders only")
             if reach_bare * 2 < 150:
                 errors.append("stages 1-5 keep corridors at least 150 wide (narrowest %.1f)" % (reach_bare * 2))
-        if stage < 23 and reach < spin_clear:
-            errors.append("before stage 23 a route must let the stick spin all the way (bottleneck %.1f)"
-                          % (2 * reach))
+        if stage <= 5 and reach < spin_clear:
+            errors.append("stages 1-5 must let the stick spin all the way (bottleneck %.1f)" % (2 * reach))
         prop = md.map["properties"]
         if "design_min_width" in prop:
             # the measure cannot exceed the room around the goal line itself

@@ -15,7 +15,11 @@ sys.path.insert(0, HERE)
 import check  # noqa: E402
 import compare_maps  # noqa: E402
 import geometry as g  # noqa: E402
+import handedits  # noqa: E402
+import recipes  # noqa: E402
 import stagegen  # noqa: E402
+from course import WALL, Course, Run  # noqa: E402
+from pieces import Builder  # noqa: E402
 import tmxread as t  # noqa: E402
 
 MAPS = os.path.join(ROOT, "content", "data")
@@ -89,6 +93,129 @@ class Generator(unittest.TestCase):
         self.assertEqual(stagegen.background_frame(5), "main_back_1b.png")
         self.assertEqual(stagegen.background_frame(6), "main_back_2b.png")
         self.assertEqual(stagegen.background_frame(50), "main_back_10b.png")
+
+
+def headings(course):
+    """The compass headings of a course's runs, in order, without repeats."""
+    names = {(1, 0): "E", (0, 1): "N", (-1, 0): "W", (0, -1): "S"}
+    out = []
+    for r in course.runs:
+        h = names[(round(r.d[0]), round(r.d[1]))]
+        if not out or out[-1] != h:
+            out.append(h)
+    return "".join(out)
+
+
+def long_leg_headings(course, at_least):
+    """The headings in which the course has a leg (runs one after the other heading the same
+    way) at least `at_least` points long."""
+    legs = []
+    for r in course.runs:
+        d = (round(r.d[0]), round(r.d[1]))
+        if legs and legs[-1][0] == d:
+            legs[-1][1] += r.length
+        else:
+            legs.append([d, r.length])
+    return {d for d, length in legs if length >= at_least}
+
+
+class Pieces(unittest.TestCase):
+    def course(self, build):
+        b = Builder(140)
+        b.start()
+        build(b)
+        if b.runs[-1].kind != "goal":
+            b.goal()
+        return Course((0.0, 0.0), b.runs, 208)
+
+    def test_pieces_join_in_every_direction(self):
+        cases = [
+            ("turns", lambda b: (b.straight(200), b.turn(-1), b.straight(400), b.turn(1), b.straight(300),
+                                 b.turn(1), b.straight(400), b.turn(-1), b.straight(200)), "NENWN"),
+            ("u-turn right then left", lambda b: (b.turn(-1), b.straight(400), b.uturn(1), b.straight(400),
+                                                  b.uturn(-1), b.straight(400), b.turn(1), b.straight(300)), "NENWNEN"),
+            ("stairs", lambda b: (b.turn(-1), b.stairs(1, 2, 230, 210)), "NENENE"),
+            ("spiral to the goal", lambda b: (b.straight(100), b.turn(-1), b.straight(1300), b.turn(1),
+                                              b.spiral_in(1, 5)), "NENWSENW"),
+        ]
+        for label, build, want in cases:
+            with self.subTest(label):
+                c = self.course(build)
+                self.assertEqual(headings(c), want)
+                self.assertEqual(g.self_intersections(c.outline()), [])
+                self.assertEqual(c.crowded_runs(), [])
+
+    def test_a_u_turn_without_its_wall_is_crowded(self):
+        b = Builder(140)
+        b.start()
+        b.turn(-1)
+        b.straight(400)
+        b.uturn(1, gap=WALL)
+        b.straight(400)
+        b.turn(1)
+        b.straight(300)
+        b.turn(1)
+        b.straight(300)            # back down across the first leg
+        self.assertNotEqual(Course((0.0, 0.0), b.runs, 208).crowded_runs(), [])
+        runs = [Run((0, 1), 300, 140), Run((1, 0), 400, 140), Run((0, 1), 150, 140), Run((-1, 0), 400, 140)]
+        self.assertNotEqual(Course((0.0, 0.0), runs).crowded_runs(), [], "a U-turn with a 10-point wall")
+
+    def test_slots_are_narrower_than_the_stick_and_leave_a_passage(self):
+        for stage in range(6, 51):
+            w = recipes.slot_width(stage)
+            self.assertLess(w, 96, stage)
+            self.assertGreaterEqual(w, 2 * check.PASS_CLEAR + 2 * check.BORDER_HALF, stage)
+
+    def test_recipes_read_and_unknown_pieces_are_refused(self):
+        for stage, (recipe, _) in recipes.RECIPES.items():
+            toks = recipes.tokens(recipe)
+            self.assertEqual(toks[0], "S", stage)
+            self.assertTrue(toks[-1] == "G" or toks[-1].startswith("I"), stage)
+        for bad in ("S F100 X G", "S F G", "S K300 G"):
+            with self.assertRaises(ValueError):
+                recipes.tokens(bad)
+
+    def test_teaching_order_and_course_shapes(self):
+        wide = 0
+        for stage in range(1, 51):
+            st = stagegen.design(stage)
+            kinds = recipes.RECIPES[stage][1]
+            if stage <= 5:
+                self.assertEqual(kinds, [], stage)
+            if stage >= 6:
+                # long legs (the centre line; a player's path cuts the corners) in three directions
+                self.assertGreaterEqual(len(long_leg_headings(st.course, 400)), 3, stage)
+            wide += st.width_tiles > st.height_tiles
+        self.assertGreaterEqual(wide, 10)
+
+
+class HandEdits(unittest.TestCase):
+    def test_the_generator_keeps_a_map_changed_after_it_was_written(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "stage_02.tmx")
+            self.assertFalse(handedits.edited(path))            # nothing there yet
+            self.assertEqual(stagegen.main(["--out", tmp, "--stage", "2"]), 0)
+            self.assertFalse(handedits.edited(path))
+            # a re-save that moves attributes about and rewrites numbers changes nothing the game reads
+            tree = ET.parse(path)
+            for p in tree.getroot().iter("property"):
+                if p.get("type") == "float" and p.get("value", "").isdigit():
+                    p.set("value", p.get("value") + ".0")
+            tree.write(path, encoding="UTF-8", xml_declaration=True)
+            self.assertFalse(handedits.edited(path))
+            # a moved object is a hand edit: the generator leaves it, unless forced
+            tree = ET.parse(path)
+            o = next(o for o in tree.getroot().iter("object") if o.get("name") == "goal_point")
+            o.set("x", str(int(o.get("x")) + 10))
+            tree.write(path, encoding="UTF-8", xml_declaration=True)
+            self.assertTrue(handedits.edited(path))
+            with open(path, "rb") as f:
+                edited_bytes = f.read()
+            self.assertEqual(stagegen.main(["--out", tmp, "--stage", "2"]), 1)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), edited_bytes)
+            self.assertEqual(stagegen.main(["--out", tmp, "--stage", "2", "--force"]), 0)
+            self.assertFalse(handedits.edited(path))
 
 
 class CheckerRefusesBrokenMaps(unittest.TestCase):
@@ -171,7 +298,7 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
     def test_start_low_in_the_map(self):
         def lower(root):
             o = self.obj(root, "start_point")
-            o.set("y", str(int(o.get("y")) + 120 * 2))      # 120 points down the start room
+            o.set("y", str(int(o.get("y")) + 160 * 2))      # 160 points down the start room
         self.assertFault(self.broken(12, lower), "above the map's bottom edge")
 
     def test_score_that_counts_up_too_long(self):
@@ -210,7 +337,8 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
         def twist(root):
             pl = self.group(root, "main_shape").find("object").find("polyline")
             pts = pl.get("points").split(" ")
-            pts[2], pts[3] = pts[3], pts[2]
+            mid = len(pts) // 2
+            pts[3], pts[mid] = pts[mid], pts[3]
             pl.set("points", " ".join(pts))
         self.assertFault(self.broken(8, twist), "crosses or touches itself")
 
@@ -218,10 +346,14 @@ class CheckerRefusesBrokenMaps(unittest.TestCase):
         def wall(root):
             cp = self.obj(root, "check_point_1")
             en = self.group(root, "enemy")
-            x, y, w = int(cp.get("x")), int(cp.get("y")), int(cp.get("width"))
-            for k in range(0, w + 1, 40):
+            x, y = int(cp.get("x")), int(cp.get("y"))
+            w, h = int(cp.get("width")), int(cp.get("height"))
+            across = max(w, h)              # mines along the line, whichever way it lies
+            for k in range(0, across + 1, 40):
+                mx, my = (x + k - 20, y - 20) if w >= h else (x - 20, y + k - 20)
                 ET.SubElement(en, "object", {"id": str(5000 + k), "name": "enemy_%d" % (500 + k), "type": "mine",
-                                             "x": str(x + k - 20), "y": str(y - 20), "width": "40", "height": "40"})
+                                             "x": str(mx), "y": str(my), "width": "40", "height": "40"})
+            root.set("nextobjectid", str(5000 + across + 41))
         self.assertFault(self.broken(8, wall), "no route")
 
     def test_broken_references(self):
