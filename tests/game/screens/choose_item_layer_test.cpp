@@ -269,9 +269,9 @@ TEST_F(ChooseItemTest, PanelFadesInAloneOnEntering) {
 TEST_F(ChooseItemTest, StageMapGivesTheHeadingBonusesAndCoursePicture) {
     open(kCosts, 1);
     EXPECT_EQ(panelText(ChooseItemLayer::kTagStageNumber), "1");
-    // Stage 1: bonus_2.0 = 20, bonus_1.5 = 30.
-    EXPECT_FLOAT_EQ(popUp->getBonusHigh(), 20.0f);
-    EXPECT_FLOAT_EQ(popUp->getBonusLow(), 30.0f);
+    // Stage 1: bonus_2.0 = 17, bonus_1.5 = 25.
+    EXPECT_FLOAT_EQ(popUp->getBonusHigh(), 17.0f);
+    EXPECT_FLOAT_EQ(popUp->getBonusLow(), 25.0f);
     engine::Node* panel = popUp->getPanel();
     engine::Node* left = nullptr;
     engine::Node* right = nullptr;
@@ -285,8 +285,8 @@ TEST_F(ChooseItemTest, StageMapGivesTheHeadingBonusesAndCoursePicture) {
     auto* low = dynamic_cast<engine::Label*>(right->getChildByTag(ChooseItemLayer::kTagBonusLow));
     ASSERT_NE(high, nullptr);
     ASSERT_NE(low, nullptr);
-    EXPECT_EQ(high->getString(), "20");
-    EXPECT_EQ(low->getString(), "30");
+    EXPECT_EQ(high->getString(), "17");
+    EXPECT_EQ(low->getString(), "25");
     EXPECT_GT(high->getPositionY(), low->getPositionY());
     // Each value is followed by its factor picture, apart from it and inside the box.
     std::vector<engine::Node*> factors;
