@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/number_text.h"
 
 namespace engine {
 
@@ -135,7 +136,7 @@ private:
         if (ec == std::errc::result_out_of_range) {
             // Wider than 64 bits: keep the magnitude as a double rather than refuse the file.
             double wide = 0;
-            auto [p2, e2] = std::from_chars(begin, end, wide);
+            auto [p2, e2] = readFloatingNumber(begin, end, wide);
             if (e2 == std::errc() && p2 == end) return Value(wide);
         }
         if (ec != std::errc() || ptr != end || begin == end) fail(node, "<integer> is not a whole number: '" + text + "'");
@@ -151,7 +152,7 @@ private:
         const char* end = begin + text.size();
         if (begin != end && *begin == '+') ++begin;
         double value = 0;
-        auto [ptr, ec] = std::from_chars(begin, end, value);
+        auto [ptr, ec] = readFloatingNumber(begin, end, value);
         if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) {
             fail(node, "<real> is not a finite number: '" + text + "'");
         }

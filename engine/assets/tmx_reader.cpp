@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/number_text.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ std::optional<double> readNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = readFloatingNumber(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/number_text.h"
+
 namespace engine {
 namespace {
 
@@ -122,13 +124,13 @@ double leadingDoubleFromText(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
-    auto format = std::chars_format::general;
+    bool hex = false;
     if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-        format = std::chars_format::hex;
+        hex = true;
         first += 2;
     }
     double result = 0.0;
-    const auto [end, error] = std::from_chars(first, last, result, format);
+    const auto [end, error] = readFloatingNumber(first, last, result, hex);
     if (error == std::errc::invalid_argument) return 0.0;
     if (error == std::errc::result_out_of_range) {
         // Too large gives infinity, too small gives zero, as strtod does.

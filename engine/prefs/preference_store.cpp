@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/assets/file_utils.h"
 #include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 
 namespace engine {
 namespace {
@@ -86,19 +88,21 @@ bool unescape(std::string_view text, std::string& out) {
     return true;
 }
 
-template <typename Number>
-bool parseNumber(std::string_view text, Number& value) {
+template <std::integral Whole>
+bool parseNumber(std::string_view text, Whole& value) {
     if (text.empty()) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
-template <typename Number>
-std::string formatNumber(Number value) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+bool parseNumber(std::string_view text, float& value) {
+    if (text.empty()) return false;
+    const auto [end, error] = readFloatingNumber(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
+
+std::string formatNumber(int value) { return std::to_string(value); }
+std::string formatNumber(float value) { return formatShortestNumber(value); }
 
 // One entry line into `key` and `value`; false when it is not one.
 bool parseEntry(std::string_view line, std::string& key, Value& value) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/number_text.h"
 
 namespace pelmora {
 
@@ -49,7 +50,7 @@ bool parseInt(const std::string& text, int& out) {
 
 bool parseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::readFloatingNumber(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

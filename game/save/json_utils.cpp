@@ -8,6 +8,7 @@
 
 
 #include "engine/base/json_document.h"
+#include "engine/base/number_text.h"
 #include "game/save/json_load.h"
 
 namespace pelmora {
@@ -17,11 +18,7 @@ std::atomic<JSONUtils*> g_instance{nullptr};
 std::mutex g_instanceMutex;
 
 // printf's %.<digits>g, without depending on the C locale's decimal point.
-void appendGeneral(std::string& out, double value, int digits) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    if (error == std::errc()) out.append(buffer, end);
-}
+void appendGeneral(std::string& out, double value, int digits) { out += engine::formatGeneralNumber(value, digits); }
 
 void appendValue(const JSONUtils& writer, std::string& out, const engine::Value& value);
 
