@@ -42,7 +42,22 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::mutex& observerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(const std::string&, std::string_view)>& fileWrittenObserver() {
+    static std::function<void(const std::string&, std::string_view)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void setFileWrittenObserver(std::function<void(const std::string& path, std::string_view bytes)> observer) {
+    std::lock_guard<std::mutex> lock(observerMutex());
+    fileWrittenObserver() = std::move(observer);
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode, std::string* error) {
     if (path.empty()) {
@@ -83,6 +98,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, mode_t
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    std::lock_guard<std::mutex> lock(observerMutex());
+    if (fileWrittenObserver()) fileWrittenObserver()(path, bytes);
     return true;
 }
 

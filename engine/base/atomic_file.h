@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ namespace engine {
 // a FIFO or a device at `path` without waiting on it.
 [[nodiscard]] bool appendToFile(const std::string& path, std::string_view bytes, mode_t mode = 0644,
                                 std::string* error = nullptr);
+
+// Called on the writing thread after each successful writeFileAtomically with the path written,
+// so that a platform whose files live in memory (the browser) can copy them to lasting storage at
+// once. One observer at a time; an empty function removes it.
+void setFileWrittenObserver(std::function<void(const std::string& path, std::string_view bytes)> observer);
 
 // What a whole-file read takes at most unless told otherwise: far more than any save, setting
 // or content file the game has.

@@ -15,7 +15,11 @@ namespace pelmora {
 
 HeadlessSession::HeadlessSession(engine::HeadlessLoop& loop, engine::Application& application, InputScript script,
                                  Hooks hooks)
-    : _loop(loop), _application(application), _script(std::move(script)), _hooks(std::move(hooks)) {}
+    : _loop(loop),
+      _application(application),
+      _script(std::move(script)),
+      _hooks(std::move(hooks)),
+      _scriptEnd(std::max(1, _script.getLastFrame())) {}
 
 engine::Vec2 HeadlessSession::stickForVelocity(const engine::Vec2& velocity) {
     const float length = velocity.length();
@@ -76,15 +80,22 @@ void HeadlessSession::apply(const ScriptEvent& event) {
     }
 }
 
+int HeadlessSession::getScriptEnd() const { return _scriptEnd; }
+
+bool HeadlessSession::step(int lastFrame) {
+    if (_frame >= lastFrame || _quit || !_errors.empty()) return false;
+    ++_frame;
+    for (const ScriptEvent& event : _script.takeEventsUpTo(_frame)) {
+        apply(event);
+        if (!_errors.empty()) return false;
+    }
+    _loop.runFrames(1);  // runs nothing while the app is in the background
+    return true;
+}
+
 int HeadlessSession::run(std::optional<int> maxFrames) {
-    const int last = maxFrames ? *maxFrames : std::max(1, _script.getLastFrame());
-    while (_frame < last && !_quit) {
-        ++_frame;
-        for (const ScriptEvent& event : _script.takeEventsUpTo(_frame)) {
-            apply(event);
-            if (!_errors.empty()) return _frame;
-        }
-        _loop.runFrames(1);  // runs nothing while the app is in the background
+    const int last = maxFrames ? *maxFrames : getScriptEnd();
+    while (step(last)) {
     }
     return _frame;
 }

@@ -34,6 +34,11 @@ public:
     // `maxFrames` the run ends after the script's last frame (one frame without a script).
     // Returns the number of frames that passed.
     int run(std::optional<int> maxFrames);
+    // One frame of such a run: false (and nothing run) once the run is over, i.e. after frame
+    // `lastFrame`, a "quit" line's frame or a line that could not be played. Pages step this way.
+    bool step(int lastFrame);
+    // The frame after which a run without a frame limit ends: the script's last (at least 1).
+    int getScriptEnd() const;
 
     // Frames passed so far (those in the background included).
     int getFrame() const { return _frame; }
@@ -53,6 +58,7 @@ private:
     engine::Application& _application;
     InputScript _script;
     Hooks _hooks;
+    int _scriptEnd;
     int _frame = 0;
     bool _quit = false;
     engine::Vec2 _pressedAt;  // where the last press went down, for its finger to lift there

@@ -50,6 +50,10 @@ struct DesktopHost::State {
             w.Int(number);
         }
         w.EndObject();
+        if (options.recordAnalytics) {
+            options.recordAnalytics(buffer.GetString());
+            return;
+        }
         const std::string file = path(kAnalyticsFile);
         std::string why;
         if (!engine::appendToFile(file, std::string(buffer.GetString(), buffer.GetSize()) + "\n", 0644, &why)) {
@@ -126,7 +130,7 @@ struct DesktopHost::State {
         if (options.headless || !options.askVideo) return;
         const std::optional<bool> watched = options.askVideo(
             "Rewarded video (" + network + ")",
-            "The desktop has no video network. Count this video as watched to the end, or as skipped?");
+            "No video network plays here. Count this video as watched to the end, or as skipped?");
         if (watched) completeVideo(*watched);
     }
 

@@ -22,10 +22,12 @@ public:
         // Opens a web address; default: SystemBrowser::open.
         std::function<bool(const std::string& address)> openAddress;
         // Shows the rewarded-video dialog; answers watched (true) or skipped (false), nothing when no
-        // dialog could be shown.
+        // dialog could be shown or the answer comes later through reportVideo() (a page's dialog).
         std::function<std::optional<bool>(const std::string& title, const std::string& message)> askVideo;
         // Shows an information box.
         std::function<void(const std::string& title, const std::string& message)> showMessage;
+        // Takes one analytics event as a JSON line; default: appended to analytics.jsonl.
+        std::function<void(const std::string& line)> recordAnalytics;
     };
 
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -153,6 +154,24 @@ TEST_F(AtomicFileTest, ReadsTakeOnlyRegularFilesUpToTheCap) {
         EXPECT_EQ(bytes, c.ok ? "0123456789" : "");
         EXPECT_EQ(error.empty(), c.ok) << error;
     }
+}
+
+TEST_F(AtomicFileTest, ObserverHearsEachSuccessfulWriteOnly) {
+    std::vector<std::pair<std::string, std::string>> heard;
+    engine::setFileWrittenObserver([&heard](const std::string& path, std::string_view bytes) {
+        heard.emplace_back(path, std::string(bytes));
+    });
+    ASSERT_TRUE(engine::writeFileAtomically(path_, "first"));
+    const std::string folder = scratch_.file("a folder");
+    fs::create_directory(folder);
+    EXPECT_FALSE(engine::writeFileAtomically(folder, "refused"));  // cannot be renamed onto a folder
+    EXPECT_FALSE(engine::writeFileAtomically((dir_ / "missing" / "file").string(), "nowhere"));
+    ASSERT_TRUE(engine::writeFileAtomically(path_, "second"));
+    engine::setFileWrittenObserver({});
+    ASSERT_TRUE(engine::writeFileAtomically(path_, "unheard"));
+
+    const std::vector<std::pair<std::string, std::string>> expected = {{path_, "first"}, {path_, "second"}};
+    EXPECT_EQ(heard, expected);
 }
 
 TEST_F(AtomicFileTest, ReadsTellAMissingFileFromAnEmptyOne) {

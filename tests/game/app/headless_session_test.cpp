@@ -107,6 +107,25 @@ TEST_F(HeadlessSessionTest, EndsAtTheFrameLimitOrAfterTheScript) {
     EXPECT_EQ(noScript.run(std::nullopt), 1);
 }
 
+TEST_F(HeadlessSessionTest, StepsOneFrameAtATimeUntilTheScriptsEnd) {
+    // A page runs the script one animation frame at a time; the end is the script's last frame as it
+    // was at the start, however many lines have been fed in since.
+    HeadlessSession session(*loop, app, script("2 tap 4 4\n5 down 1 1\n"), {});
+    EXPECT_EQ(session.getScriptEnd(), 5);
+    int steps = 0;
+    while (session.step(session.getScriptEnd())) ++steps;
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(session.getFrame(), 5);
+    EXPECT_FALSE(session.step(session.getScriptEnd()));
+    EXPECT_EQ(loop->getFrame(), 5);
+
+    HeadlessSession quits(*loop, app, script("3 quit\n9 tap 1 1\n"), {});
+    steps = 0;
+    while (quits.step(quits.getScriptEnd())) ++steps;
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(quits.isQuitRequested());
+}
+
 TEST_F(HeadlessSessionTest, JoyLinesSetTheDirectionalInputToTheirVelocity) {
     HeadlessSession session(*loop, app, script("1 joy 0.5 -0.25\n3 joy 0 0\n"), {});
     session.run(2);

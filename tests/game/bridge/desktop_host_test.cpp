@@ -158,6 +158,26 @@ TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {
     EXPECT_EQ(count, 4);
 }
 
+TEST_F(DesktopHostTest, AnalyticsGoToTheGivenSinkInsteadOfTheFile) {
+    std::vector<std::string> lines;
+    DesktopHost::Options o;
+    o.writableDir = dir.string();
+    o.recordAnalytics = [&lines](const std::string& line) { lines.push_back(line); };
+    host = std::make_unique<DesktopHost>(std::move(o));
+    host->install();
+    reportFlurryWithEvent("T_GAME_START");
+    reportFlurryWithGameCount(3);
+    ASSERT_EQ(lines.size(), 2u);
+    rapidjson::Document first, second;
+    first.Parse(lines[0].c_str());
+    second.Parse(lines[1].c_str());
+    ASSERT_FALSE(first.HasParseError()) << lines[0];
+    ASSERT_FALSE(second.HasParseError()) << lines[1];
+    EXPECT_STREQ(first["event"].GetString(), "T_GAME_START");
+    EXPECT_EQ(second["playCount"].GetInt(), 3);
+    EXPECT_FALSE(fs::exists(dir / "analytics.jsonl"));
+}
+
 TEST_F(DesktopHostTest, RankingKeepsTheHighestStageAcrossRuns) {
     make();
     rankingShowLeaderBoard(1);
