@@ -3,6 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8460
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 JOBS       ?= $(shell nproc)
@@ -13,7 +15,7 @@ LSAN_SUPPRESSIONS = suppressions=$(CURDIR)/tests/reliability/lsan_suppressions.t
 # much quicker to compile and link than full debug information).
 SANITIZED_BUILD = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DPELMORA_BENCH=OFF
 
-.PHONY: deps configure build play test update-references test-asan test-tsan fuzz package test-package clean
+.PHONY: deps configure build play test update-references test-asan test-tsan fuzz package test-package web serve-web test-web bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -71,5 +73,31 @@ test-package: package
 	@scripts/install-deps package-check
 	scripts/check-package $(BUILD)
 
+# The browser build: its own tools (scripts/install-deps --web), the libraries compiled once from
+# Debian's source packages into $(WEB_BUILD)/deps, the desktop build's generated content, and the
+# game linked to WebAssembly; the static site lands in $(WEB_BUILD)/site.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: configure
+	@scripts/install-deps --web
+	cmake --build $(BUILD) -j $(JOBS) --target pelmora_resources
+	$(WEB_ENV) JOBS=$(JOBS) scripts/build-web-deps $(WEB_BUILD)/deps
+	[ -f $(WEB_BUILD)/game/build.ninja ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DPELMORA_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/deps/prefix \
+	  -DPELMORA_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources -DPELMORA_WEB_SITE=$(CURDIR)/$(WEB_BUILD)/site
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
+
+serve-web: web
+	python3 web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page in headless chromium: title, a stage cleared from its track, saves across a closed tab,
+# a second tab, offline and a new build, touch at a phone's size, background, sound.
+test-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target pelmora
+	node tests/web/run.mjs --site $(WEB_BUILD)/site --page web/page --build $(WEB_BUILD)/game \
+	  --resources $(BUILD)/resources --desktop $(BUILD)/pelmora
+
+bench-web: web
+	node bench/web/bench.mjs --site $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,9 +1,9 @@
-// Kernel randomness through getrandom(2), with /dev/urandom for kernels that lack the call.
+// Kernel randomness through getentropy (getrandom(2) on Linux, the browser's crypto on a web page),
+// with /dev/urandom where the call is missing.
 #include "engine/platform/secure_random.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,19 +18,7 @@ std::function<uint32_t()>& sourceSlot() {
 
 uint32_t fromKernel() {
     uint32_t value = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&value);
-    size_t have = 0;
-    while (have < sizeof value) {
-        ssize_t got = getrandom(bytes + have, sizeof value - have, 0);
-        if (got > 0) {
-            have += static_cast<size_t>(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (have == sizeof value) return value;
+    if (getentropy(&value, sizeof value) == 0) return value;
     if (FILE* urandom = std::fopen("/dev/urandom", "rb")) {
         size_t read = std::fread(&value, sizeof value, 1, urandom);
         std::fclose(urandom);

@@ -1,16 +1,6 @@
-// Browser launching through xdg-open with posix_spawnp, and percent-encoding.
+// Which addresses may be opened, and percent-encoding. Opening itself is the platform's: xdg-open
+// on the desktop (system_browser_spawn.cpp), a new tab on a web page (web_system_browser.cpp).
 #include "game/bridge/system_browser.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
-#include "engine/base/log.h"
-
-extern char** environ;
 
 namespace pelmora::bridge {
 
@@ -43,30 +33,6 @@ bool SystemBrowser::isOpenableAddress(std::string_view address) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) return false;
     }
-    return true;
-}
-
-bool SystemBrowser::open(const std::string& address) {
-    if (!isOpenableAddress(address)) {
-        ENGINE_LOG_WARN("browser: refused to open \"%s\" (not an http or https address)", address.c_str());
-        return false;
-    }
-    std::string program = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        ENGINE_LOG_WARN("browser: cannot start xdg-open: %s", std::strerror(rc));
-        return false;
-    }
-    ENGINE_LOG_INFO("browser: opening %s", address.c_str());
-    // Reap the opener when it ends so that no zombie is left; the game does not wait for it.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

@@ -77,6 +77,7 @@ DrawFn titleSky();
 DrawFn titleHills();
 DrawFn titleEmblem();
 DrawFn titleLogo();
+DrawFn appIcon();  // the page's home-screen icon
 DrawFn helpBackdrop();
 DrawFn helpPage();
 DrawFn selectBackdrop();

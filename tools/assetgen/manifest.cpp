@@ -199,6 +199,9 @@ static Manifest build() {
     m.images.push_back({"sneaky/sneaky_joystick_back.png", 100, 100, art::joystickBack()});
     m.images.push_back({"sneaky/sneaky_joystick_thumb.png", 44, 44, art::joystickThumb()});
     m.images.push_back({"particle/ending_particle.png", 16, 16, art::confetti()});
+    // The web page's icons (its manifest names them); the game itself does not load them.
+    m.images.push_back({"web/icon-192.png", 96, 96, art::appIcon()});
+    m.images.push_back({"web/icon-512.png", 256, 256, art::appIcon()});
 
     // Bitmap fonts (pixel sizes are at content scale 2).
     m.fonts = {
