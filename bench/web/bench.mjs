@@ -57,7 +57,8 @@ for (let i = 0; i < runs; ++i) {
 
 const context = await browser.createBrowserContext();
 const page = await newTab(context);
-await page.goto(server.url('?stage=46&input=tracks/stage_46.input'));
+// The committed track on the device frame it was recorded for (its taps are positions).
+await page.goto(server.url('?stage=46&frame=640x960&input=tracks/stage_46.input'));
 await waitForFirstFrame(page);
 await page.waitForFunction(() => window.pelmora.scriptOver(), { timeout: 600000, polling: 1000 });
 const frames = (await page.evaluate(() => window.pelmora.frameTimes(false))).sort((a, b) => a - b);

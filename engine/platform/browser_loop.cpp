@@ -11,16 +11,14 @@
 
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <memory>
 
-#include "engine/base/ref_ptr.h"
 #include "engine/core/director.h"
 #include "engine/input/event_dispatcher.h"
-#include "engine/input/touch.h"
 #include "engine/platform/directional_input.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/platform/sdl_frame_pacer.h"
+#include "engine/platform/touch_relay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_render_backend.h"
 
@@ -33,30 +31,6 @@ constexpr std::size_t kKeptFrameTimes = 36000;
 constexpr int kScriptFramesPerTick = 24;
 constexpr double kScriptBudgetMs = 12.0;
 
-// One Touch object per finger for the life of its gesture, as listeners expect.
-class PageTouches {
-public:
-    void dispatch(EventTouch::EventCode code, int id, Vec2 at) {
-        RefPtr<Touch>& touch = touches_[id];
-        if (code == EventTouch::EventCode::Began || !touch) {
-            if (code != EventTouch::EventCode::Began) {
-                touches_.erase(id);
-                return;
-            }
-            Touch* fresh = new Touch();
-            touch = fresh;
-            fresh->release();
-        }
-        touch->setTouchInfo(id, at.x, at.y);
-        RefPtr<Touch> keep = touch;
-        if (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled) touches_.erase(id);
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {keep.get()});
-    }
-
-private:
-    std::map<int, RefPtr<Touch>> touches_;
-};
-
 // Everything the running page needs; made once and kept for the page's life.
 struct Page {
     BrowserLoop::Options options;
@@ -65,7 +39,7 @@ struct Page {
     std::unique_ptr<SdlRenderBackend> backend;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<SdlEventTranslator> translator;
-    PageTouches touches;
+    TouchRelay touches;
     SdlFramePacer pacer;
     double lastMs = 0;
     bool hidden = false;

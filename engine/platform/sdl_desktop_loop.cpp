@@ -8,48 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <map>
 #include <memory>
 
 #include "engine/base/log.h"
-#include "engine/base/ref_ptr.h"
 #include "engine/core/director.h"
 #include "engine/input/event_dispatcher.h"
-#include "engine/input/touch.h"
 #include "engine/platform/application.h"
 #include "engine/platform/directional_input.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/platform/sdl_frame_pacer.h"
+#include "engine/platform/touch_relay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl_render_backend.h"
 
 namespace engine {
 
 namespace {
-
-// Keeps one Touch object per touch id for the life of its gesture, as listeners expect.
-class TouchRelay {
-public:
-    void dispatch(EventTouch::EventCode code, int id, Vec2 at) {
-        RefPtr<Touch>& touch = touches_[id];
-        if (code == EventTouch::EventCode::Began || !touch) {
-            if (code != EventTouch::EventCode::Began) {
-                touches_.erase(id);
-                return;  // an end without a beginning means nothing to listeners
-            }
-            Touch* fresh = new Touch();
-            touch = fresh;
-            fresh->release();  // the RefPtr holds the only reference
-        }
-        touch->setTouchInfo(id, at.x, at.y);
-        RefPtr<Touch> keep = touch;
-        if (code == EventTouch::EventCode::Ended || code == EventTouch::EventCode::Cancelled) touches_.erase(id);
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(code, {keep.get()});
-    }
-
-private:
-    std::map<int, RefPtr<Touch>> touches_;
-};
 
 // Only what the loop started is shut: the audio player opened its own part of SDL and outlives
 // the window.

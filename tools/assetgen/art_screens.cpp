@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/assetgen/art.h"
+#include "tools/assetgen/desktop_icon.h"
 #include "tools/assetgen/shapes.h"
 
 namespace assetgen::art {
@@ -194,26 +195,8 @@ DrawFn titleLogo() {
 }
 
 DrawFn appIcon() {
-    return [](cairo_t* cr, double w, double h, int) {
-        // The home-screen icon of the web page: the title's sky behind the stick turning in its
-        // dashed circle. Square and full-bleed, as launchers cut their own shape out of it.
-        verticalGradient(cr, w, h, hex(0x5ec8ff), p::pink);
-        const double cx = w / 2, cy = h / 2, s = w / 96;
-        pathCircle(cr, cx, cy, 34 * s);
-        setColor(cr, withAlpha(p::white, 0.3));
-        cairo_fill(cr);
-        pathCircle(cr, cx, cy, 34 * s);
-        dashed(cr, 5 * s, 4 * s);
-        setColor(cr, withAlpha(p::white, 0.9));
-        cairo_set_line_width(cr, 2.5 * s);
-        cairo_stroke(cr);
-        solid(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, s * 1.4, s * 1.4);
-        drawStickAt(cr, 0, 0, 40, -0.6);
-        cairo_restore(cr);
-    };
+    // The web page's home-screen icon is the desktop's icon.
+    return [](cairo_t* cr, double w, double, int) { drawDesktopIcon(cr, w); };
 }
 
 DrawFn helpBackdrop() {
