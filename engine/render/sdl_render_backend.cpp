@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/base/log.h"
 #include "engine/render/texture2d.h"
 
@@ -59,12 +61,25 @@ void SdlRenderBackend::fitDesignSize(float designWidth, float designHeight) {
     int w = 0, h = 0;
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
     setViewMapping(ViewMapping::fit(designWidth, designHeight, w, h));
+    letterboxed_ = designWidth > 0 && designHeight > 0;
+    designWidth_ = designWidth;
+    designHeight_ = designHeight;
 }
 
 bool SdlRenderBackend::beginFrame(const Color4F& clear) {
     if (!renderer_) return false;
     SDL_SetRenderDrawColor(renderer_, toByte(clear.r), toByte(clear.g), toByte(clear.b), toByte(clear.a));
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    if (letterboxed_) {
+        // Scenes draw past the design area (backgrounds, a scrolled course); the bars stay clear.
+        const ViewMapping& m = getViewMapping();
+        const float top = static_cast<float>(m.pixelHeight) - m.offsetY - designHeight_ * m.scaleY;
+        SDL_Rect area{static_cast<int>(std::lround(m.offsetX)), static_cast<int>(std::lround(top)),
+                      static_cast<int>(std::lround(designWidth_ * m.scaleX)),
+                      static_cast<int>(std::lround(designHeight_ * m.scaleY))};
+        SDL_RenderSetClipRect(renderer_, &area);
+    }
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
     // Keeps a copy of the next finished frame (read back before it is shown).
     void captureNextFrame() { captureRequested_ = true; }
     const Image& getCapture() const { return capture_; }
-    // Re-reads the output size (after a window resize) and refits the design area into it.
+    // Re-reads the output size (after a window resize) and refits the design area into it; from
+    // then on nothing is drawn outside it (the letterbox bars keep the clear colour).
     void fitDesignSize(float designWidth, float designHeight);
 
 protected:
@@ -51,6 +52,9 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     bool inLayer_ = false;
+    bool letterboxed_ = false;
+    float designWidth_ = 0;
+    float designHeight_ = 0;
     std::vector<SDL_Vertex> scratch_;
     bool captureRequested_ = false;
     Image capture_;

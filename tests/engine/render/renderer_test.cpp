@@ -116,6 +116,32 @@ TEST(SoftwareBackend, MapsDesignPointsToPixelsWithScaleAndFlip) {
     EXPECT_TRUE(near(shot.getPixel(10, 30), {0, 0, 0, 255})) << "above the quad";
 }
 
+TEST(SoftwareBackend, FittedDesignAreaKeepsTheLetterboxBarsClear) {
+    AutoreleasePool pool;
+    RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
+    SoftwareRenderBackend backend(60, 30);
+    ASSERT_TRUE(backend.isValid());
+    backend.fitDesignSize(10, 10);  // 30 x 30 pixels in the middle, bars of 15 on either side
+    Renderer renderer(&backend);
+    renderer.setClearColor({0, 0, 0, 1});
+    renderer.beginFrame();
+    quad(renderer, white, {-10, -10, 30, 30});  // far past the design area on every side
+    renderer.endFrame();
+    Image shot = backend.readPixels();
+    struct Case {
+        int x, y;
+        Pixel expected;
+        const char* where;
+    };
+    const Case cases[] = {
+        {5, 15, {0, 0, 0, 255}, "left bar"},        {55, 15, {0, 0, 0, 255}, "right bar"},
+        {14, 15, {0, 0, 0, 255}, "left bar's edge"}, {15, 15, {255, 255, 255, 255}, "picture's left edge"},
+        {30, 0, {255, 255, 255, 255}, "picture's top"}, {44, 29, {255, 255, 255, 255}, "picture's corner"},
+        {45, 15, {0, 0, 0, 255}, "right bar's edge"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(near(shot.getPixel(c.x, c.y), c.expected)) << c.where;
+}
+
 TEST(SoftwareBackend, VertexColourTintsAndGreyEffectRemovesHue) {
     AutoreleasePool pool;
     auto white = solidTexture({255, 255, 255, 255});
