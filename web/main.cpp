@@ -100,6 +100,9 @@ EMSCRIPTEN_KEEPALIVE int pelmora_started() { return engine::BrowserLoop::isRunni
 // 1 once a page playing an input script has run its last frame.
 EMSCRIPTEN_KEEPALIVE int pelmora_script_over() { return theGame && theGame->scriptOver ? 1 : 0; }
 
+// A scripted page draws every frame it runs (1) or the last of each animation frame (0).
+EMSCRIPTEN_KEEPALIVE void pelmora_draw_every_frame(int every) { engine::BrowserLoop::setEveryFrameDrawn(every != 0); }
+
 // The game frames' times in milliseconds as a JSON array, oldest first; `clear` forgets them after.
 EMSCRIPTEN_KEEPALIVE const char* pelmora_frame_times(int clear) {
     static std::string json;

@@ -60,7 +60,8 @@ const page = await newTab(context);
 // The committed track on the device frame it was recorded for (its taps are positions).
 await page.goto(server.url('?stage=46&frame=640x960&input=tracks/stage_46.input'));
 await waitForFirstFrame(page);
-await page.waitForFunction(() => window.pelmora.scriptOver(), { timeout: 600000, polling: 1000 });
+await page.evaluate(() => { window.pelmora.drawEveryFrame(true); window.pelmora.frameTimes(true); });
+await page.waitForFunction(() => window.pelmora.scriptOver(), { timeout: 1800000, polling: 1000 });
 const frames = (await page.evaluate(() => window.pelmora.frameTimes(false))).sort((a, b) => a - b);
 const final = await page.evaluate(() => window.pelmora.report());
 await context.close();

@@ -43,6 +43,7 @@ struct Page {
     SdlFramePacer pacer;
     double lastMs = 0;
     bool hidden = false;
+    bool everyFrameDrawn = false;
     std::deque<float> frameTimes;
 
     Vec2 windowSize{1, 1};  // the canvas's CSS size
@@ -90,7 +91,8 @@ struct Page {
         if (options.step) {
             const double start = emscripten_get_now();
             for (int i = 0;; ++i) {
-                const bool last = i + 1 >= kScriptFramesPerTick || emscripten_get_now() - start > kScriptBudgetMs;
+                const bool last = everyFrameDrawn || i + 1 >= kScriptFramesPerTick ||
+                                  emscripten_get_now() - start > kScriptBudgetMs;
                 if (last) {
                     runFrame(options.step);
                     break;
@@ -219,6 +221,10 @@ Vec2 BrowserLoop::designToPage(Vec2 design) {
     const float perUnitX = thePage->windowSize.x > 0 ? static_cast<float>(mapping.pixelWidth) / thePage->windowSize.x : 1.0f;
     const float perUnitY = thePage->windowSize.y > 0 ? static_cast<float>(mapping.pixelHeight) / thePage->windowSize.y : 1.0f;
     return Vec2(pixels.x / perUnitX, pixels.y / perUnitY);
+}
+
+void BrowserLoop::setEveryFrameDrawn(bool everyFrame) {
+    if (thePage) thePage->everyFrameDrawn = everyFrame;
 }
 
 bool BrowserLoop::isRunning() { return thePage != nullptr; }

@@ -38,6 +38,9 @@ public:
     // Where a design point shows on the page, in CSS pixels from the canvas's top-left corner
     // (for tests that touch buttons by the rectangles the report gives).
     static Vec2 designToPage(Vec2 design);
+    // A scripted page draws every frame it runs (one an animation frame) instead of the last of
+    // several: for measuring what a frame costs.
+    static void setEveryFrameDrawn(bool everyFrame);
     // Whether start() got the frames running.
     static bool isRunning();
     // Whether the app is in the background because the page is hidden.

@@ -38,7 +38,10 @@
     },
     // True once a page playing an input script has run its last frame.
     scriptOver() { return game('pelmora_script_over', 'number') === 1; },
-    // Milliseconds each game frame took, oldest first; `clear` forgets them.
+    // A page playing an input script draws every frame (true), one an animation frame, instead of
+    // the last of several (false, the default): for measuring frames.
+    drawEveryFrame(every) { game('pelmora_draw_every_frame', null, ['number'], [every ? 1 : 0]); },
+    // Milliseconds each drawn game frame took, oldest first; `clear` forgets them.
     frameTimes(clear) {
       const text = game('pelmora_frame_times', 'string', ['number'], [clear ? 1 : 0]);
       return text ? JSON.parse(text) : [];
