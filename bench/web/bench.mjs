@@ -57,8 +57,7 @@ for (let i = 0; i < runs; ++i) {
 
 const context = await browser.createBrowserContext();
 const page = await newTab(context);
-// The committed track on the device frame it was recorded for (its taps are positions).
-await page.goto(server.url('?stage=46&frame=640x960&input=tracks/stage_46.input'));
+await page.goto(server.url('?stage=46&input=tracks/stage_46.input'));
 await waitForFirstFrame(page);
 await page.evaluate(() => { window.pelmora.drawEveryFrame(true); window.pelmora.frameTimes(true); });
 await page.waitForFunction(() => window.pelmora.scriptOver(), { timeout: 1800000, polling: 1000 });

@@ -50,8 +50,8 @@ function expect(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-// Stage 1's committed track, on the device frame it was recorded for (its taps are positions).
-const TRACK = 'stage=1&frame=640x960&input=tracks/stage_01.input';
+// Stage 1's committed track, at the phone's own frame (the track presses its buttons by name).
+const TRACK = 'stage=1&input=tracks/stage_01.input';
 
 // The mean difference (0..1 a channel) between two PNGs scaled to the same small size in the page,
 // and between the first and a black picture of that size.
