@@ -75,6 +75,7 @@ export function launchBrowser() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: scratchDir('pelmora-chromium'),
+    protocolTimeout: 1800000,  // long waits (a whole replay) are one protocol call
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage',
            '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check'],
   });
