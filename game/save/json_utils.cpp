@@ -6,7 +6,6 @@
 #include <charconv>
 #include <mutex>
 
-
 #include "engine/base/json_document.h"
 #include "engine/base/number_text.h"
 #include "game/save/json_load.h"
