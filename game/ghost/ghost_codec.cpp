@@ -3,7 +3,6 @@
 
 #include <zlib.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,6 +10,19 @@
 namespace pelmora {
 
 namespace {
+
+// A float's bits and back, through memcpy: the browser compiler's library has no std::bit_cast.
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float floatOf(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 constexpr char kMagic[4] = {'P', 'G', 'H', 'O'};
 constexpr std::size_t kHeaderBytes = 40;
@@ -44,7 +56,7 @@ std::string packPoses(const std::vector<GhostPose>& poses) {
     for (std::size_t k = 0; k < n; ++k) {
         const float values[3] = {poses[k].x, poses[k].y, poses[k].rotation};
         for (int c = 0; c < 3; ++c) {
-            const std::uint32_t bits = std::bit_cast<std::uint32_t>(values[c]);
+            const std::uint32_t bits = bitsOf(values[c]);
             const std::uint32_t delta = bits - previous[c];
             previous[c] = bits;
             for (int b = 0; b < 4; ++b) {
@@ -68,7 +80,7 @@ std::vector<GhostPose> unpackPoses(const unsigned char* planes, std::size_t n) {
                          << (8 * b);
             }
             previous[c] += delta;
-            values[c] = std::bit_cast<float>(previous[c]);
+            values[c] = floatOf(previous[c]);
         }
         poses[k] = {values[0], values[1], values[2]};
     }
@@ -89,7 +101,7 @@ std::string GhostCodec::encode(const GhostTrack& track) {
     for (const GhostMark& mark : track.checkpoints) {
         putU32(raw, static_cast<std::uint32_t>(mark.checkpoint));
         putU32(raw, mark.frame);
-        putU32(raw, std::bit_cast<std::uint32_t>(mark.time));
+        putU32(raw, bitsOf(mark.time));
     }
     raw += packPoses(track.poses);
 
@@ -105,7 +117,7 @@ std::string GhostCodec::encode(const GhostTrack& track) {
     putU16(out, static_cast<std::uint16_t>(track.stage));
     putU16(out, track.shortStick ? kFlagShortStick : 0);
     putU16(out, 0);
-    putU32(out, std::bit_cast<std::uint32_t>(track.clearTime));
+    putU32(out, bitsOf(track.clearTime));
     putU32(out, track.goalFrame);
     putU32(out, static_cast<std::uint32_t>(track.poses.size()));
     putU32(out, static_cast<std::uint32_t>(track.checkpoints.size()));
@@ -142,7 +154,7 @@ GhostCodec::Decoded GhostCodec::decode(std::string_view bytes, int stage, std::u
     track.stage = fileStage;
     track.course = course;
     track.shortStick = (getU16(p + 8) & kFlagShortStick) != 0;
-    track.clearTime = std::bit_cast<float>(getU32(p + 12));
+    track.clearTime = floatOf(getU32(p + 12));
     track.goalFrame = getU32(p + 16);
     const std::uint32_t poseCount = getU32(p + 20);
     const std::uint32_t markCount = getU32(p + 24);
@@ -160,7 +172,7 @@ GhostCodec::Decoded GhostCodec::decode(std::string_view bytes, int stage, std::u
     }
     for (std::uint32_t i = 0; i < markCount; ++i) {
         const unsigned char* m = raw.data() + i * kMarkBytes;
-        GhostMark mark{static_cast<int>(getU32(m)), getU32(m + 4), std::bit_cast<float>(getU32(m + 8))};
+        GhostMark mark{static_cast<int>(getU32(m)), getU32(m + 4), floatOf(getU32(m + 8))};
         if (mark.checkpoint < 1 || mark.frame > track.goalFrame || !std::isfinite(mark.time) || mark.time < 0.0f) {
             return refuse("checkpoint out of range");
         }
